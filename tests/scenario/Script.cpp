@@ -53,8 +53,10 @@ std::vector<ScriptLine> ParseScript(const std::string& text, const std::vector<s
   int number = 0;
   while (std::getline(input, raw)) {
     ++number;
+    // A comment is skipped before it is read as tokens: it may hold anything.
+    const size_t first = raw.find_first_not_of(" \t\r");
+    if (first == std::string::npos || raw[first] == '#') continue;
     std::vector<Token> tokens = Tokenize(raw, number);
-    if (tokens.empty() || (!tokens[0].quoted && tokens[0].text[0] == '#')) continue;
     ScriptLine line;
     line.number = number;
     size_t commandTokens = tokens[0].text == "expect" && tokens.size() > 1 ? 2 : 1;

@@ -25,7 +25,7 @@ struct ScriptError : std::runtime_error {
 };
 
 std::vector<Token> Tokenize(const std::string& text, int lineNumber);
-// Reads the whole file; every line's command must be one of knownCommands.
+// Reads the whole file, skipping blank lines and comments (a first non-blank "#"); every line's command must be one of knownCommands.
 std::vector<ScriptLine> ParseScript(const std::string& text, const std::vector<std::string>& knownCommands);
 
 }  // namespace scenario
