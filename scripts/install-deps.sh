@@ -11,8 +11,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libboost-context-dev)
 case "${1:-}" in
   build) ;;
-  # libclang-rt-dev is the sanitizer runtime, libFuzzer included, of the clang "clang" installs.
-  test) packages+=(libgtest-dev googletest clang libclang-rt-dev) ;;
+  # libclang-rt-dev is the sanitizer runtime, libFuzzer included, of the clang "clang" installs;
+  # locales holds the sources the decimal-mark test makes its locales from.
+  test) packages+=(libgtest-dev googletest clang libclang-rt-dev locales) ;;
   bench) packages+=(libbenchmark-dev xvfb) ;;
   *) echo "usage: scripts/install-deps.sh build|test|bench" >&2; exit 2 ;;
 esac

@@ -1,7 +1,8 @@
 #include "toolkit/Application.h"
 
+#include <langinfo.h>
+
 #include <QApplication>
-#include <QLocale>
 #include <QThreadPool>
 #include <vector>
 
@@ -40,8 +41,11 @@ bool RuntimeInit(int argc, char** argv) {
   InstallMissingSeams({real::MakeClock, real::MakeWallClock, real::MakeSerialSystem, real::MakeDocuments,
                        real::MakeDialogs});
   if (!state.loop) state.loop = real::MakeEventLoop();
-  // A test that made its own application keeps its fixed decimal mark.
-  if (state.application) SetDecimalMark(QLocale::system().decimalPoint().toStdString());
+  // A test that made its own application keeps its fixed decimal mark. Otherwise the mark is
+  // the C library's, of the numeric locale that Qt's application has set from the environment:
+  // the one the system's spreadsheets read numbers by, where Qt's own locale data can differ
+  // (Arabic locales).
+  if (state.application) SetDecimalMark(nl_langinfo(RADIXCHAR));
   return true;
 }
 
