@@ -33,9 +33,16 @@ for case in "${traffic[@]}"; do
   # shellcheck disable=SC2086
   start_bus "$here" --no-answers ${case#*:} --duration $((passes + 15))
   simulator=$launched
-  # The program quits by itself once it has printed its passes; how it exits is not looked at.
-  (timeout $((passes + 10)) "${program_on_port[@]}" "$(bus_port "$here")" hpu-eeprom "$passes" \
-    > "$here/passes" || true) 2>> "$here/program.log"
+  "${program_on_port[@]}" "$(bus_port "$here")" hpu-eeprom "$passes" > "$here/passes" 2>> "$here/program.log" &
+  program=$!
+  track "$program"
+  await_connection "$program" "$(bus_port "$here")" "$here"
+  # The program quits by itself once it has printed its passes, or is ended when the time is up;
+  # how it exits is not looked at.
+  deadline=$((SECONDS + passes + 10))
+  while kill -0 "$program" 2> /dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+  kill "$program" 2> /dev/null || true
+  wait "$program" 2> /dev/null || true
   kill "$simulator" 2> /dev/null || true
   wait "$simulator" 2> /dev/null || true
   summary="$(grep '^passes=' "$here/passes" || true)"
@@ -54,6 +61,7 @@ start_bus "$here" --no-answers --converter-stop-after 0 --duration $((warmup + s
 "${program_on_port[@]}" "$(bus_port "$here")" hpu-eeprom > /dev/null 2>> "$here/program.log" &
 program=$!
 track "$program"
+await_connection "$program" "$(bus_port "$here")" "$here"
 sleep "$warmup"
 program_start=$(cpu_ticks "$program")
 started=$(date +%s.%N)

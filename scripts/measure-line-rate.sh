@@ -55,6 +55,7 @@ start_page() {  # PAGE: its own Xvfb, bus and program, in $work/PAGE
 }
 
 for page in "${pages[@]}"; do start_page "$page"; done
+for page in "${pages[@]}"; do await_connection "${program_pid[$page]}" "$(bus_port "$work/$page")" "$work/$page"; done
 
 sleep "$warmup"
 declare -A program_start xvfb_start

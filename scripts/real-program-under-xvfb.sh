@@ -3,16 +3,17 @@
 # with every process given to `track`, when the script exits. Each measured program gets a
 # folder of its own in it, with its own display, bus and home (its log goes there).
 # Gives: $work, track PID, wait_for_line FILE, start_display DIR, start_bus DIR OPTIONS...,
-# bus_port DIR, program_on_port DIR (sets the array program_on_port), cpu_ticks PID, status_kb
-# PID KEY, share TICKS STARTED ENDED, check CONDITION TEXT (sets $failed to 1 when CONDITION,
-# an awk expression, does not hold). The start_ functions leave the process's id in $launched;
-# the programs are ended before the displays.
+# bus_port DIR, program_on_port DIR (sets the array program_on_port), await_connection PID PORT
+# DIR, cpu_ticks PID, status_kb PID KEY, share TICKS STARTED ENDED, check CONDITION TEXT (sets
+# $failed to 1 when CONDITION, an awk expression, does not hold). The start_ functions leave the
+# process's id in $launched; the programs are ended before the displays.
 
 scripts/install-deps.sh bench
 cmake --preset bench > /dev/null
 cmake --build --preset bench --target hydromon_on_port bus_simulator > /dev/null
 
 work="$(mktemp -d)"
+keep_work=
 pids=()
 displays=()
 track() { pids+=("$1"); }
@@ -22,7 +23,7 @@ cleanup() {
   wait "${pids[@]}" 2> /dev/null || true
   for pid in "${displays[@]}"; do kill "$pid" 2> /dev/null || true; done
   wait 2> /dev/null || true
-  rm -rf "$work"
+  if [ -z "$keep_work" ]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
@@ -63,6 +64,21 @@ program_on_port() {  # DIR: the program on DIR's display with DIR/home; then the
   mkdir -p "$1/home"
   program_on_port=(env DISPLAY=":$(head -n 1 "$1/display")" HOME="$1/home" XDG_CONFIG_HOME="$1/home/.config"
     QT_QPA_PLATFORM=xcb build-bench/bench/hydromon_on_port)
+}
+
+# PID PORT DIR: until the program PID holds PORT open, at most 20 s (it clicks Connect 1.5 s after
+# its start). A program that never connects (a port it could not open) would only be measured
+# idle: the script says so with the program's standard error, keeps DIR/program.log and ends.
+await_connection() {
+  for _ in $(seq 200); do
+    if ls -l "/proc/$1/fd" 2> /dev/null | grep -q -- "-> $2\$"; then return 0; fi
+    sleep 0.1
+  done
+  keep_work=1
+  echo "MISSED: the program never connected to $2 (it could not open the port, or it ended first); nothing measured"
+  echo "its standard error, kept in $3/program.log:"
+  cat "$3/program.log"
+  exit 1
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
