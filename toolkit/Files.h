@@ -40,9 +40,10 @@ Ref<FolderItem> Documents();
 
 // A text file open for writing, which keeps one promise: the text written between opening
 // and a successful Close reaches the file whole, or the file is put back as it was before (a
-// file that Create made is removed). Each Write goes straight to the file; the first that
-// fails puts the file back, and the stream then takes no more text. A stream dropped without
-// Close closes itself as Close would, putting the file back when that fails.
+// file that Create made is removed). The stream holds its text and gives it to the system in
+// one write at Close, so that a process that dies meanwhile leaves none of it in the file; a
+// write that fails puts the file back, and the stream then takes no more text. A stream
+// dropped without Close closes itself as Close would, putting the file back when that fails.
 class TextOutputStream {
  public:
   // What WriteLine ends a line with: CR LF, the line end of CSV files, which every
@@ -50,7 +51,9 @@ class TextOutputStream {
   static constexpr std::string_view LineEnd = "\r\n";
 
   // Creates the file (replacing one that exists: its text is gone once opened) / opens an
-  // existing file at its end.
+  // existing file at its end. Before text goes after the end, a last line left without its
+  // line end (a writer died while writing it) is cut away, or ended where the file cannot be
+  // cut, so that the text begins a line of its own; a file with no line end at all is emptied.
   // Raise IOException with the item's last error code when that fails.
   static Ref<TextOutputStream> Create(const Ref<FolderItem>& item);
   static Ref<TextOutputStream> Append(const Ref<FolderItem>& item);
@@ -59,12 +62,12 @@ class TextOutputStream {
   TextOutputStream& operator=(const TextOutputStream&) = delete;
   ~TextOutputStream();
 
-  // Raise IOException with the stream's last error code when the text cannot be written
-  // whole, or the stream is closed or has lost text.
+  // Raise IOException with the stream's last error code when the stream is closed or has lost
+  // text.
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
-  // Raises IOException when the system reports that the written text did not reach the file,
-  // or the stream has lost text.
+  // Raises IOException when the text cannot be written whole, the system reports that it did
+  // not reach the file, or the stream has lost text.
   void Close();
   int LastErrorCode() const { return lastErrorCode_; }
 
@@ -78,6 +81,8 @@ class TextOutputStream {
       : descriptor_(descriptor), path_(std::move(path)), former_(former) {}
   static Ref<TextOutputStream> Opened(FolderItem& file, int error, int descriptor, FormerFile former,
                                       const char* doing);
+  int WriteHeldText();
+  void BeginOnALineOfItsOwn();
   int CloseFile(int error);
   void PutBack();
   [[noreturn]] void Fail(int errorNumber, const char* doing);
@@ -85,6 +90,7 @@ class TextOutputStream {
   int descriptor_;
   std::string path_;
   FormerFile former_;
+  std::string text_;  // written, not yet given to the system
   bool wroteAny_ = false;
   int lostText_ = 0;  // the error that lost text, 0 while none did
   int lastErrorCode_ = 0;

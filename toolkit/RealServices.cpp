@@ -125,6 +125,12 @@ class SystemFiles : public FileSystem {
     written = result > 0 ? static_cast<size_t>(result) : 0;
     return result >= 0 ? 0 : errno;
   }
+  int Read(int descriptor, int64_t offset, size_t count, std::string& bytes) override {
+    bytes.resize(count);
+    const ssize_t result = pread(descriptor, bytes.data(), count, static_cast<off_t>(offset));
+    bytes.resize(result > 0 ? static_cast<size_t>(result) : 0);
+    return result >= 0 ? 0 : errno;
+  }
   int Size(int descriptor, int64_t& bytes) override {
     struct stat status {};
     if (fstat(descriptor, &status) != 0) return errno;

@@ -82,6 +82,8 @@ class FileSystem {
   // open(2) with these flags, the new file's mode 0666 less the umask.
   virtual int Open(const std::string& path, int flags, int& descriptor) = 0;
   virtual int Write(int descriptor, std::string_view bytes, size_t& written) = 0;
+  // pread(2): up to count bytes from the offset, fewer only at the file's end.
+  virtual int Read(int descriptor, int64_t offset, size_t count, std::string& bytes) = 0;
   virtual int Size(int descriptor, int64_t& bytes) = 0;
   virtual int Close(int descriptor) = 0;
   virtual int Truncate(const std::string& path, int64_t length) = 0;

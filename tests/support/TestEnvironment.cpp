@@ -154,12 +154,17 @@ int TestFileSystem::Open(const std::string& path, int flags, int& descriptor) {
 
 int TestFileSystem::Write(int descriptor, std::string_view bytes, size_t& written) {
   written = 0;
+  ++writes_;
   if (Interrupted()) return EINTR;
   if (room_ && *room_ == 0) return ENOSPC;
   if (room_ && static_cast<int64_t>(bytes.size()) > *room_) bytes = bytes.substr(0, static_cast<size_t>(*room_));
   const int error = system_->Write(descriptor, bytes, written);
   if (room_) *room_ -= static_cast<int64_t>(written);
   return error;
+}
+
+int TestFileSystem::Read(int descriptor, int64_t offset, size_t count, std::string& bytes) {
+  return Interrupted() ? EINTR : system_->Read(descriptor, offset, count, bytes);
 }
 
 int TestFileSystem::Size(int descriptor, int64_t& bytes) {
@@ -173,6 +178,7 @@ int TestFileSystem::Close(int descriptor) {
 
 int TestFileSystem::Truncate(const std::string& path, int64_t length) {
   if (Interrupted()) return EINTR;
+  if (truncateError_ != 0) return truncateError_;
   const int64_t before = FileLength(path);
   const int error = system_->Truncate(path, length);
   if (error == 0) GiveBack(before - length);

@@ -98,12 +98,14 @@ class TestDocuments : public toolkit::DocumentsSource {
 // beyond them is cut short and the next fails with ENOSPC, while cutting a file back or
 // removing it gives its bytes back. When interrupting, every other operation but Close fails
 // with EINTR before doing anything (a close is never repeated). Close can be made to report an
-// error after closing, as a network file system reports text it could not store.
+// error after closing, as a network file system reports text it could not store, and Truncate
+// to refuse, as it does on an append-only file. The disk counts the writes it is given.
 class TestFileSystem : public toolkit::FileSystem {
  public:
   TestFileSystem();
   int Open(const std::string& path, int flags, int& descriptor) override;
   int Write(int descriptor, std::string_view bytes, size_t& written) override;
+  int Read(int descriptor, int64_t offset, size_t count, std::string& bytes) override;
   int Size(int descriptor, int64_t& bytes) override;
   int Close(int descriptor) override;
   int Truncate(const std::string& path, int64_t length) override;
@@ -113,6 +115,8 @@ class TestFileSystem : public toolkit::FileSystem {
   void SetRoom(std::optional<int64_t> bytes) { room_ = bytes; }
   void SetInterrupting(bool interrupting) { interrupting_ = interrupting; }
   void SetCloseError(int error) { closeError_ = error; }
+  void SetTruncateError(int error) { truncateError_ = error; }
+  int Writes() const { return writes_; }
 
  private:
   bool Interrupted();
@@ -123,6 +127,8 @@ class TestFileSystem : public toolkit::FileSystem {
   bool interrupting_ = false;
   bool lastInterrupted_ = false;
   int closeError_ = 0;
+  int truncateError_ = 0;
+  int writes_ = 0;
 };
 
 class RecordingDialogs : public toolkit::DialogService {

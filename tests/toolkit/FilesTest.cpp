@@ -155,9 +155,10 @@ TEST_F(Files, ANilItemRaisesNilObjectException) {
 }
 
 TEST_F(Files, AFailedWriteRaisesIOExceptionWithTheStreamsErrorCode) {
-  // Every write to /dev/full fails for want of space.
+  // Every write to /dev/full fails for want of space; the stream writes at Close.
   Ref<TextOutputStream> full = TextOutputStream::Append(New<FolderItem>("/dev/full"));
-  EXPECT_EQ(IOErrorOf([&] { full->Write("record"); }), ENOSPC);
+  full->Write("record");
+  EXPECT_EQ(IOErrorOf([&] { full->Close(); }), ENOSPC);
   EXPECT_EQ(full->LastErrorCode(), ENOSPC);
   EXPECT_EQ(IOErrorOf([&] { full->WriteLine(""); }), ENOSPC);
 
@@ -210,8 +211,8 @@ std::optional<int> WriteWhole(Opening open, const Ref<FolderItem>& item, const s
   });
 }
 
-// A disk that takes only so many more bytes, under the stream.
-class FilesOnAFullDisk : public Files {
+// The test's disk under the stream: it fills up, refuses what it is told to and counts writes.
+class FilesOnTheTestDisk : public Files {
  protected:
   void SetUp() override {
     Files::SetUp();
@@ -225,6 +226,60 @@ class FilesOnAFullDisk : public Files {
 
   testing_support::TestFileSystem* disk_ = nullptr;
 };
+
+// The same disk, told to take only so many more bytes.
+class FilesOnAFullDisk : public FilesOnTheTestDisk {};
+
+// However many pieces a stream is given, they reach the file in one write: a process that dies
+// while it writes a record leaves no part of it in the file.
+TEST_F(FilesOnTheTestDisk, WhatAStreamIsGivenReachesTheFileInOneWrite) {
+  const struct {
+    Opening open;
+    const std::vector<std::string>& pieces;
+    std::string after;
+  } streams[] = {
+      {&TextOutputStream::Create, kHeaderPieces, kHeader},
+      {&TextOutputStream::Append, kRecordPieces, kHeader + kRecord},
+  };
+  for (const auto& stream : streams) {
+    const int before = disk_->Writes();
+    EXPECT_EQ(WriteWhole(stream.open, Item("log.csv"), stream.pieces), std::nullopt);
+    EXPECT_EQ(disk_->Writes() - before, 1);
+    EXPECT_EQ(Content("log.csv"), stream.after);
+  }
+}
+
+// A last line without its line end is what a process that died while writing it left behind:
+// it is cut away before the appended text, which so begins a line of its own; every whole line
+// stays.
+TEST_F(FilesOnTheTestDisk, AnAppendCutsAwayALastLineLeftWithoutItsLineEnd) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"a record cut in a number", kHeader + kRecord + "14:16:55;-01.0", kHeader + kRecord + kRecord},
+      {"a record cut before its line feed", kHeader + "14:16:55;-01.000;-01;\r", kHeader + kRecord},
+      {"a cut line longer than one look back", kHeader + std::string(5000, 'x'), kHeader + kRecord},
+      {"a header cut in its first line", "LOG KOR", kRecord},
+      {"whole lines only", kHeader, kHeader + kRecord},
+      {"an empty file", "", kRecord},
+  };
+  for (const auto& c : cases) {
+    Put("log.csv", c.before);
+    EXPECT_EQ(WriteWhole(&TextOutputStream::Append, Item("log.csv"), kRecordPieces), std::nullopt) << c.what;
+    EXPECT_EQ(Content("log.csv"), c.after) << c.what;
+  }
+}
+
+// A file that cannot be cut (an append-only file) has its cut line ended instead: it stays a
+// line of its own, and the appended text is not glued onto it.
+TEST_F(FilesOnTheTestDisk, ACutLineThatCannotBeCutAwayIsEnded) {
+  Put("log.csv", kHeader + "14:16:55;-01.0");
+  disk_->SetTruncateError(EPERM);
+  EXPECT_EQ(WriteWhole(&TextOutputStream::Append, Item("log.csv"), kRecordPieces), std::nullopt);
+  EXPECT_EQ(Content("log.csv"), kHeader + "14:16:55;-01.0\r\n" + kRecord);
+}
 
 // Whatever the point where the disk gives out, and whether or not signals interrupt the
 // system's calls, a file that Create cannot fill is not left behind: once there is room the
@@ -267,7 +322,8 @@ TEST_F(FilesOnAFullDisk, AStreamThatLostTextLeavesTheFileAsItWasClosedOrDropped)
   Put("log.csv", kHeader);
   disk_->SetRoom(5);
   Ref<TextOutputStream> stream = TextOutputStream::Append(Item("log.csv"));
-  EXPECT_EQ(IOErrorOf([&] { stream->Write(kRecord); }), ENOSPC);
+  stream->Write(kRecord);
+  EXPECT_EQ(IOErrorOf([&] { stream->Close(); }), ENOSPC);
   disk_->SetRoom(std::nullopt);
   EXPECT_EQ(IOErrorOf([&] { stream->Write(kRecord); }), ENOSPC);
   EXPECT_EQ(IOErrorOf([&] { stream->Close(); }), ENOSPC);
@@ -276,8 +332,9 @@ TEST_F(FilesOnAFullDisk, AStreamThatLostTextLeavesTheFileAsItWasClosedOrDropped)
 
   disk_->SetRoom(5);
   for (const Opening open : {&TextOutputStream::Append, &TextOutputStream::Create}) {
-    Ref<TextOutputStream> dropped = open(Item(open == &TextOutputStream::Append ? "log.csv" : "new.csv"));
-    EXPECT_EQ(IOErrorOf([&] { dropped->Write(kRecord); }), ENOSPC);
+    const int writes = disk_->Writes();
+    open(Item(open == &TextOutputStream::Append ? "log.csv" : "new.csv"))->Write(kRecord);
+    EXPECT_GT(disk_->Writes(), writes) << "the dropped stream's text met the full disk";
   }
   EXPECT_EQ(Content("log.csv"), kHeader);
   EXPECT_FALSE(IsThere("new.csv"));

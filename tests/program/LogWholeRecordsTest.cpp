@@ -1,6 +1,7 @@
-// The main window's log while the disk fills up and gets room again: the day's file keeps its
-// two header lines, each of its lines is one whole record, none twice, and the tick after room
-// comes back logs its own time.
+// The main window's log when a record cannot get into the day's file whole: while the disk
+// fills up and gets room again, and after a process died in the middle of a record. The day's
+// file keeps its two header lines, each of its other lines is one whole record, none twice, and
+// the tick after room comes back logs its own time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 const std::string kHeader = "LOG KORVENAL\r\n  time  ;  U_in[V]; U_out[V]; I_out[A]; P_out[W]; RPM; Temp[0C];\r\n";
 
-class LogOnAFullDisk : public ::testing::Test {
+class DaysLog : public ::testing::Test {
  protected:
   // Every tick a second apart, from when both devices count as silent.
   void SetUp() override { environment().clock.SetMilliseconds(3000); }
@@ -56,6 +58,20 @@ class LogOnAFullDisk : public ::testing::Test {
   program_fixtures::ConnectedProgram program_;
   std::string logged_;
 };
+
+class LogOnAFullDisk : public DaysLog {};
+class LogAfterADeath : public DaysLog {};
+
+// Killed or cut off from its power, a process left its last record cut ("24.5" of "24.515"):
+// the next tick's record is one write of its own on a line of its own, and the cut text is gone.
+TEST_F(LogAfterADeath, TheNextRecordBeginsALineOfItsOwn) {
+  logged_ = "10:00:01;24.500;24.515;02.500;61.3;1200;25.3;\r\n";
+  std::ofstream(DaysFile(), std::ios::binary) << kHeader << logged_ << "10:00:02;24.500;24.5";
+  const int writes = environment().files.Writes();
+  EXPECT_EQ(Tick(), std::nullopt);
+  EXPECT_EQ(environment().files.Writes() - writes, 1);
+  ExpectTheDaysFileWhole(true);
+}
 
 TEST_F(LogOnAFullDisk, EveryLineStaysOneWholeRecordAndTheTickAfterRoomComesBackLogs) {
   const int64_t headerAndPart = static_cast<int64_t>(kHeader.size()) + 20;
