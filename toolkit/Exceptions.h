@@ -18,6 +18,8 @@ class RuntimeException : public std::runtime_error {
 class NilObjectException : public RuntimeException {
  public:
   NilObjectException() : RuntimeException("An empty object reference was used.") {}
+  // What was missing, in a sentence.
+  explicit NilObjectException(const std::string& why) : RuntimeException(why) {}
   const char* ClassName() const noexcept override { return "NilObjectException"; }
 };
 

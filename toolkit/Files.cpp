@@ -71,9 +71,9 @@ bool FolderItem::Exists() {
 }
 
 Ref<FolderItem> SpecialFolder::Documents() {
-  std::optional<std::string> path = ::toolkit::Documents().DocumentsPath();
-  if (!path) return nullptr;
-  return New<FolderItem>(*path);
+  DocumentsFolder folder = ::toolkit::Documents().Locate();
+  if (!folder.path) return Ref<FolderItem>::NilBecause(std::move(folder.whyNone));
+  return New<FolderItem>(std::move(*folder.path));
 }
 
 Ref<TextOutputStream> TextOutputStream::Create(const Ref<FolderItem>& item) {

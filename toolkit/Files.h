@@ -34,7 +34,8 @@ class FolderItem {
 };
 
 namespace SpecialFolder {
-// The user's Documents folder; nil when there is none to be had.
+// The user's Documents folder; nil when there is none to be had, and its use then raises
+// NilObjectException naming the folder and the system's reason.
 Ref<FolderItem> Documents();
 }  // namespace SpecialFolder
 

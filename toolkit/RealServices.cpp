@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -13,6 +12,8 @@
 #include <QTimer>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,13 +45,29 @@ class SystemWallClock : public WallClockSource {
   std::string LongTime(const LocalDateTime& when) override { return LongTimeOfDay(QLocale::system(), when); }
 };
 
+// Makes the folder and those missing above it, as `mkdir -p` does; 0, or the system's reason
+// why it cannot be had (EEXIST: something other than a folder stands in its place).
+int MakeFolder(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : EEXIST;
+  if (mkdir(path.c_str(), 0777) == 0) return 0;
+  const int error = errno;
+  const size_t parentEnd = path.find_last_of('/');
+  if (error != ENOENT || parentEnd == 0 || parentEnd == std::string::npos) return error;
+  if (const int parentError = MakeFolder(path.substr(0, parentEnd))) return parentError;
+  return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
 class UserDocuments : public DocumentsSource {
  public:
-  std::optional<std::string> DocumentsPath() override {
+  DocumentsFolder Locate() override {
+    const QString place = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (place.isEmpty()) return {std::nullopt, "The system names no Documents folder."};
+    const std::string path = QFile::encodeName(place).toStdString();
     // A fresh account often has no Documents folder yet: it is made, as a file manager would.
-    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (path.isEmpty() || !QDir().mkpath(path)) return std::nullopt;
-    return QFile::encodeName(path).toStdString();
+    if (const int error = MakeFolder(path))
+      return {std::nullopt, "The Documents folder " + path + " could not be made: " + std::strerror(error)};
+    return {path, {}};
   }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // Counted object references. Using an empty reference raises NilObjectException instead of
-// crashing, as the program's code expects of its runtime.
+// crashing, as the program's code expects of its runtime; an empty reference that a service
+// gave for want of something says what was wanting, and the exception carries that.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "toolkit/Exceptions.h"
@@ -15,7 +17,14 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(std::shared_ptr<T> object) : object_(std::move(object)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : object_(other.Shared()) {}
+  Ref(const Ref<U>& other) : object_(other.Shared()), whyNil_(other.whyNil_) {}
+
+  // An empty reference whose use raises NilObjectException with this sentence.
+  static Ref NilBecause(std::string why) {
+    Ref nil;
+    nil.whyNil_ = std::make_shared<const std::string>(std::move(why));
+    return nil;
+  }
 
   T* operator->() const { return &Deref(); }
   T& operator*() const { return Deref(); }
@@ -32,11 +41,15 @@ class Ref {
   Ref<U> Cast() const { return Ref<U>(std::dynamic_pointer_cast<U>(object_)); }
 
  private:
+  template <class U>
+  friend class Ref;
+
   T& Deref() const {
-    if (!object_) throw NilObjectException();
+    if (!object_) throw whyNil_ ? NilObjectException(*whyNil_) : NilObjectException();
     return *object_;
   }
   std::shared_ptr<T> object_;
+  std::shared_ptr<const std::string> whyNil_;  // none: nothing was said
 };
 
 template <class T, class... Args>

@@ -66,11 +66,16 @@ class SerialSystem {
 };
 
 // --- Documents folder --------------------------------------------------------------------
+struct DocumentsFolder {
+  std::optional<std::string> path;  // none when the folder cannot be had
+  std::string whyNone;              // then: a sentence naming the folder and the system's reason
+};
+
 class DocumentsSource {
  public:
   virtual ~DocumentsSource() = default;
-  // The folder's path, created when missing; none when it cannot be had.
-  virtual std::optional<std::string> DocumentsPath() = 0;
+  // The folder, created when missing.
+  virtual DocumentsFolder Locate() = 0;
 };
 
 // --- Files -------------------------------------------------------------------------------

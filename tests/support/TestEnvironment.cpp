@@ -123,13 +123,13 @@ TestDocuments::~TestDocuments() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-std::optional<std::string> TestDocuments::DocumentsPath() {
+toolkit::DocumentsFolder TestDocuments::Locate() {
   switch (mode_) {
-    case Mode::Missing: return std::nullopt;
-    case Mode::ReadOnly: return blocked_;  // a file: creating anything inside it fails, even as root
+    case Mode::Missing: return {std::nullopt, "The Documents folder is missing."};
+    case Mode::ReadOnly: return {blocked_, {}};  // a file: creating anything inside it fails, even as root
     case Mode::Normal: break;
   }
-  return folder_;
+  return {folder_, {}};
 }
 
 namespace {

@@ -83,7 +83,7 @@ class TestDocuments : public toolkit::DocumentsSource {
   enum class Mode { Normal, Missing, ReadOnly };
   TestDocuments();
   ~TestDocuments() override;
-  std::optional<std::string> DocumentsPath() override;
+  toolkit::DocumentsFolder Locate() override;
   void SetMode(Mode mode) { mode_ = mode; }
   const std::string& Folder() const { return folder_; }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/FileContent.h"
+#include "tests/support/TemporaryHome.h"
 #include "tests/support/TestEnvironment.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/RealServices.h"
@@ -376,34 +378,41 @@ TEST_F(Files, AWriteTheSystemRefusesLeavesTheFileAsItWas) {
 }
 
 // The user's real Documents folder, under a home of the test's own.
-class UserDocuments : public Files {
+class UserDocuments : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Files::SetUp();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", folder_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);  // no user-dirs file: the default place
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    Files::TearDown();
-  }
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  testing_support::TemporaryHome home_;
 };
 
-TEST_F(UserDocuments, AMissingFolderIsCreated) {
-  std::optional<std::string> path = real::MakeDocuments()->DocumentsPath();
-  ASSERT_TRUE(path.has_value());
-  EXPECT_EQ(*path, folder_ + "/Documents");
-  EXPECT_TRUE(fs::is_directory(*path));
+TEST_F(UserDocuments, AMissingFolderIsCreatedWithTheFoldersAboveIt) {
+  for (const std::string& home : {home_.Folder(), home_.Folder() + "/not/made/yet"}) {
+    setenv("HOME", home.c_str(), 1);
+    const DocumentsFolder folder = real::MakeDocuments()->Locate();
+    ASSERT_TRUE(folder.path.has_value()) << folder.whyNone;
+    EXPECT_EQ(*folder.path, home + "/Documents");
+    EXPECT_TRUE(fs::is_directory(*folder.path));
+  }
 }
 
-TEST_F(UserDocuments, NoneWhenAFileStandsInItsPlace) {
-  Put("Documents", "");
-  EXPECT_FALSE(real::MakeDocuments()->DocumentsPath().has_value());
+// The reason names the folder and gives the system's words for what stands in the way.
+TEST_F(UserDocuments, NoneWhenItCannotBeMadeAndTheReasonSaysWhy) {
+  const struct {
+    const char* what;
+    std::string file;  // a plain file put here
+    std::string home;
+    int reason;
+  } cases[] = {
+      {"a file in the folder's place", home_.Documents(), home_.Folder(), EEXIST},
+      {"a file in the home folder's place", home_.Folder() + "/plain", home_.Folder() + "/plain", ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(c.file) << "";
+    setenv("HOME", c.home.c_str(), 1);
+    const DocumentsFolder folder = real::MakeDocuments()->Locate();
+    EXPECT_FALSE(folder.path.has_value()) << c.what;
+    EXPECT_EQ(folder.whyNone, "The Documents folder " + c.home + "/Documents could not be made: " +
+                                  std::strerror(c.reason))
+        << c.what;
+  }
 }
 
 }  // namespace
