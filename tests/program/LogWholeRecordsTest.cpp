@@ -2,11 +2,7 @@
 // fills up and gets room again, and after a process died in the middle of a record. The day's
 // file keeps its two header lines, each of its other lines is one whole record, none twice, and
 // the tick after room comes back logs its own time.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -15,6 +11,7 @@
 #include <string>
 
 #include "tests/support/FileContent.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/program/ConnectedProgram.h"
 #include "toolkit/Exceptions.h"
 
@@ -98,46 +95,13 @@ TEST_F(LogOnAFullDisk, EveryLineStaysOneWholeRecordAndTheTickAfterRoomComesBackL
   EXPECT_EQ(program_.window->timeStampLastLog, "10:00:11");
 }
 
-// A 16 KiB tmpfs over the Documents folder, in a mount namespace of the process's own, so
-// that no one else sees it and it goes with the process at the latest.
-class SmallDisk {
- public:
-  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
-    mounted_ = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=16k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool Mounted() const { return mounted_; }
-
-  // Another file takes every byte left.
-  void Fill() {
-    const int descriptor = open(Filler().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    ASSERT_GE(descriptor, 0);
-    const std::string block(4096, 'x');
-    while (write(descriptor, block.data(), block.size()) > 0) {
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    close(descriptor);
-  }
-  void Empty() { fs::remove(Filler()); }
-
- private:
-  std::string Filler() const { return folder_ + "/filler"; }
-  std::string folder_;
-  bool mounted_ = false;
-};
-
 // The same on a real full disk, which gives its room by the page: the record that crosses the
 // last page's end is the one cut.
 TEST_F(LogOnAFullDisk, OnARealFullDiskEveryLineStaysOneWholeRecord) {
-  SmallDisk disk(environment().documents.Folder());
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  testing_support::SmallDisk disk(environment().documents.Folder());
+  if (!disk.WhyNone().empty()) GTEST_SKIP() << "no small disk: " << disk.WhyNone();
 
-  disk.Fill();
+  ASSERT_EQ(disk.Fill(), ENOSPC);
   for (int retry = 0; retry < 2; ++retry) {
     EXPECT_EQ(Tick(), ENOSPC);
     ExpectTheDaysFileWhole(false);
@@ -147,7 +111,7 @@ TEST_F(LogOnAFullDisk, OnARealFullDiskEveryLineStaysOneWholeRecord) {
   EXPECT_EQ(Tick(), std::nullopt);
   ExpectTheDaysFileWhole(true);
 
-  disk.Fill();
+  ASSERT_EQ(disk.Fill(), ENOSPC);
   int logged = 0;
   std::optional<int> failure;
   while (!failure && logged < 10000) {
