@@ -1,18 +1,15 @@
 #include "toolkit/Control.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "toolkit/Controls.h"
 #include "toolkit/Threads.h"
 #include "toolkit/UnhandledErrors.h"
+#include "toolkit/WidgetRefresh.h"
 #include "toolkit/Window.h"
 
 namespace toolkit {
@@ -99,69 +96,9 @@ std::string Control::StoredText(std::string_view key) const {
 
 // --- RectControl -------------------------------------------------------------------------
 
-namespace {
-
-// Runs a reaction whenever the watched widget is shown.
-class ShowWatcher : public QObject {
- public:
-  ShowWatcher(QWidget* widget, std::function<void()> shown) : QObject(widget), shown_(std::move(shown)) {
-    widget->installEventFilter(this);
-  }
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Show) shown_();
-    return false;
-  }
-
- private:
-  std::function<void()> shown_;
-};
-
-}  // namespace
-
 struct RectControl::WidgetHandle {
   QPointer<QWidget> widget;
-  // A child of the widget, so it goes with it and never calls back into a control without one.
-  ShowWatcher* showWatcher = nullptr;
-  std::vector<std::string> pendingKeys;
-  bool dueAtRefresh = false;
-};
-
-// The one refresh of all widgets whose controls changed since the last one: a single timer, so
-// their repaints fall together instead of each widget repainting on its own beat.
-class WidgetRefresh {
- public:
-  static void Schedule(RectControl& control) {
-    static WidgetRefresh refresh;
-    refresh.Add(control);
-  }
-
- private:
-  void Add(RectControl& control) {
-    RectControl::WidgetHandle& handle = *control.widget_;
-    if (!handle.dueAtRefresh) {
-      handle.dueAtRefresh = true;
-      due_.push_back(std::static_pointer_cast<RectControl>(control.shared_from_this()));
-    }
-    if (!timer_) {  // the first time, or the application was made anew
-      timer_ = new QTimer(QCoreApplication::instance());
-      timer_->setSingleShot(true);
-      timer_->setInterval(1000 / RectControl::kRefreshesPerSecond);
-      QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Run(); });
-    }
-    if (!timer_->isActive()) timer_->start();
-  }
-
-  void Run() {
-    for (const std::weak_ptr<RectControl>& entry : std::exchange(due_, {})) {
-      const std::shared_ptr<RectControl> control = entry.lock();
-      if (!control || !control->Widget()) continue;
-      control->widget_->dueAtRefresh = false;
-      control->SyncPendingProperties();
-    }
-  }
-
-  QPointer<QTimer> timer_;
-  std::vector<std::weak_ptr<RectControl>> due_;
+  QPointer<PendingWidgetProperties> pending;  // a child of the widget
 };
 
 RectControl::RectControl() = default;
@@ -256,6 +193,7 @@ void RectControl::Attached() {
   Ref<Window> window = OwnerWindow();
   widget_ = std::make_unique<WidgetHandle>();
   widget_->widget = CreateWidget(window->ContentWidget());
+  widget_->pending = new PendingWidgetProperties(*widget_->widget, [this](std::string_view key) { SyncWidget(key); });
   RefreshShown();
 }
 
@@ -273,18 +211,7 @@ void RectControl::StoredPropertyChanged(std::string_view key) {
 }
 
 void RectControl::SyncWidgetSoon(std::string_view key) {
-  QWidget* widget = Widget();
-  if (!widget) return;
-  WidgetHandle& handle = *widget_;
-  if (!handle.showWatcher) handle.showWatcher = new ShowWatcher(widget, [this] { SyncPendingProperties(); });
-  if (std::find(handle.pendingKeys.begin(), handle.pendingKeys.end(), key) == handle.pendingKeys.end())
-    handle.pendingKeys.emplace_back(key);
-  // A widget out of sight (the trace behind the page "Values") catches up when it shows.
-  if (widget->isVisible()) WidgetRefresh::Schedule(*this);
-}
-
-void RectControl::SyncPendingProperties() {
-  for (const std::string& pending : std::exchange(widget_->pendingKeys, {})) SyncWidget(pending);
+  if (PendingWidgetProperties* pending = widget_ ? widget_->pending.data() : nullptr) pending->Changed(key);
 }
 
 void RectControl::SyncWidget(std::string_view key) {
