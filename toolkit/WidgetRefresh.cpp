@@ -38,6 +38,7 @@ class WidgetRefresh {
     for (const QPointer<PendingWidgetProperties>& pending : std::exchange(due_, {})) {
       if (!pending) continue;  // its widget has gone
       pending->dueAtRefresh_ = false;
+      pending->justShown_ = false;
       pending->SyncPending();
     }
   }
@@ -52,13 +53,21 @@ PendingWidgetProperties::PendingWidgetProperties(QWidget& widget, std::function<
 }
 
 void PendingWidgetProperties::Changed(std::string_view key) {
+  if (justShown_) {
+    sync_(key);
+    return;
+  }
   if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.emplace_back(key);
   // A widget out of sight (the trace behind the page "Values") catches up when it shows.
   if (widget_.isVisible()) WidgetRefresh::Schedule(*this);
 }
 
 bool PendingWidgetProperties::eventFilter(QObject* /*watched*/, QEvent* event) {
-  if (event->type() == QEvent::Show) SyncPending();
+  if (event->type() == QEvent::Show) {
+    SyncPending();
+    justShown_ = true;
+    WidgetRefresh::Schedule(*this);  // which ends it
+  }
   return false;
 }
 

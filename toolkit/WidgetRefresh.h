@@ -3,7 +3,9 @@
 // second (a label's text, the trace): the control holds every change at once, its widget gets
 // the latest state at the next refresh instead of once per change. One refresh serves every
 // widget, so the window repaints once for all the controls that changed. A widget out of sight
-// gets what it missed when it shows. For the toolkit's Qt side only.
+// gets what it missed when it shows, and every change at once from then until the next refresh:
+// a label that a handler shows again and gives its new text, in either order, never paints the
+// text it had before it hid. For the toolkit's Qt side only.
 #include <QObject>
 #include <functional>
 #include <string>
@@ -39,6 +41,7 @@ class PendingWidgetProperties : public QObject {
   std::function<void(std::string_view key)> sync_;
   std::vector<std::string> keys_;
   bool dueAtRefresh_ = false;
+  bool justShown_ = false;  // since the widget showed, until the next refresh
 };
 
 }  // namespace toolkit

@@ -112,6 +112,49 @@ TEST_F(WidgetRefresh, WidgetsThatChangedWithinOneIntervalFollowTogether) {
   EXPECT_EQ(shownSecond.text(), "2") << "the later change comes with the same refresh";
 }
 
+// The texts a widget holds each time it paints.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) texts.push_back(label_.text().toStdString());
+    return false;
+  }
+  std::vector<std::string> texts;
+
+ private:
+  QLabel& label_;
+};
+
+// A device that falls silent has its labels hidden; its next frame shows them and gives them
+// its values in one handler. The labels never paint the values from before the silence.
+TEST_F(WidgetRefresh, ALabelShownAgainPaintsTheTextGivenWithItFromItsFirstPaint) {
+  struct Order {
+    const char* what;
+    bool visibleFirst;
+  };
+  for (const Order order : {Order{"Visible, then Text", true}, Order{"Text, then Visible", false}}) {
+    SCOPED_TRACE(order.what);
+    first->SetText("before the silence");
+    LetARefreshPass();
+    first->SetVisible(false);
+    LetARefreshPass();
+    ASSERT_EQ(shownFirst.text(), "before the silence");
+
+    PaintedTexts painted(shownFirst);
+    if (order.visibleFirst) first->SetVisible(true);
+    first->SetText("after the silence");
+    if (!order.visibleFirst) first->SetVisible(true);
+    ASSERT_TRUE(testing_support::RunQtLoopUntil([&] { return !painted.texts.empty(); }, std::chrono::seconds(5),
+                                                std::chrono::milliseconds(1)));
+    EXPECT_EQ(painted.texts.front(), "after the silence");
+
+    LetARefreshPass();
+    first->SetText("a frame later");
+    EXPECT_EQ(shownFirst.text(), "after the silence") << "once shown, the widget waits for the refresh again";
+  }
+}
+
 // Counts the times a widget is painted.
 class PaintCounter : public QObject {
  public:
