@@ -369,8 +369,9 @@ std::optional<size_t> WhereEarlierTextCarriesOn(const std::string& before, const
 
 }  // namespace
 
-// Only what changed reaches the widget, so its unchanged lines keep their layout and its
-// scroll bar, which repaints dearly, stays as it is while the trace holds as many lines.
+// Only what changed reaches the widget: the lines put in front go in, the cut tail goes out. So
+// the view stays where a person scrolled it to read older lines while frames come in, where the
+// whole text replaced would throw it back to the top at every refresh.
 void TextArea::ShowText() {
   auto* edit = static_cast<QPlainTextEdit*>(Widget());
   const std::optional<size_t> carriesOn = WhereEarlierTextCarriesOn(shown_, text_);

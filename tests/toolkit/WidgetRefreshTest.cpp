@@ -202,6 +202,30 @@ TEST_F(WidgetRefresh, TheTracesScrollBarRepaintsOnlyWhenTheLineCountChanges) {
   }
 }
 
+// A person scrolls the trace down to read older lines while frames come in: the view stays
+// where it was put, at the top too, where the newest line shows.
+TEST_F(WidgetRefresh, TheTracesViewStaysWhereItWasScrolledAsLinesArrive) {
+  tabs->SetValue(1);
+  const std::string older = Lines(30);
+  const std::string twoMore = "erreur CRC\n002  003  \n" + older.substr(0, older.size() - 2 * kFrameLine.size());
+  QScrollBar& bar = *shownTrace.verticalScrollBar();
+  trace->SetText(older);
+  LetARefreshPass();
+  const int bottom = bar.maximum();
+  ASSERT_GT(bottom, 2) << "the trace holds more lines than its widget shows";
+
+  for (const int position : {0, bottom / 2, bottom}) {
+    SCOPED_TRACE("scrolled to " + std::to_string(position));
+    trace->SetText(older);
+    LetARefreshPass();
+    bar.setValue(position);
+    trace->SetText(twoMore);
+    LetARefreshPass();
+    ASSERT_EQ(shownTrace.toPlainText().toStdString(), twoMore);
+    EXPECT_EQ(bar.value(), position);
+  }
+}
+
 // The widget gets only the lines put in front and loses the cut tail; whatever the texts, it
 // ends up holding exactly the trace.
 TEST_F(WidgetRefresh, TheShownTraceIsExactlyTheTraceAsItGrowsIsCutOrIsReplaced) {
