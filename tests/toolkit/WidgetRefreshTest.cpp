@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ControlWidgets.h"
@@ -56,6 +58,21 @@ class MeterWindow : public toolkit::Window {
                      .Bool("ReadOnly", true)
                      .Bytes());
   }
+};
+
+// Runs a reaction each time a widget is painted, before the widget paints.
+class OnPaint : public QObject {
+ public:
+  OnPaint(QWidget& widget, std::function<void()> painting) : painting_(std::move(painting)) {
+    widget.installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painting_();
+    return false;
+  }
+
+ private:
+  std::function<void()> painting_;
 };
 
 class WidgetRefresh : public ::testing::Test {
@@ -112,20 +129,6 @@ TEST_F(WidgetRefresh, WidgetsThatChangedWithinOneIntervalFollowTogether) {
   EXPECT_EQ(shownSecond.text(), "2") << "the later change comes with the same refresh";
 }
 
-// The texts a widget holds each time it paints.
-class PaintedTexts : public QObject {
- public:
-  explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint) texts.push_back(label_.text().toStdString());
-    return false;
-  }
-  std::vector<std::string> texts;
-
- private:
-  QLabel& label_;
-};
-
 // A device that falls silent has its labels hidden; its next frame shows them and gives them
 // its values in one handler. The labels never paint the values from before the silence.
 TEST_F(WidgetRefresh, ALabelShownAgainPaintsTheTextGivenWithItFromItsFirstPaint) {
@@ -141,30 +144,20 @@ TEST_F(WidgetRefresh, ALabelShownAgainPaintsTheTextGivenWithItFromItsFirstPaint)
     LetARefreshPass();
     ASSERT_EQ(shownFirst.text(), "before the silence");
 
-    PaintedTexts painted(shownFirst);
+    std::vector<std::string> painted;  // the label's text at each paint
+    OnPaint watch(shownFirst, [&] { painted.push_back(shownFirst.text().toStdString()); });
     if (order.visibleFirst) first->SetVisible(true);
     first->SetText("after the silence");
     if (!order.visibleFirst) first->SetVisible(true);
-    ASSERT_TRUE(testing_support::RunQtLoopUntil([&] { return !painted.texts.empty(); }, std::chrono::seconds(5),
+    ASSERT_TRUE(testing_support::RunQtLoopUntil([&] { return !painted.empty(); }, std::chrono::seconds(5),
                                                 std::chrono::milliseconds(1)));
-    EXPECT_EQ(painted.texts.front(), "after the silence");
+    EXPECT_EQ(painted.front(), "after the silence");
 
     LetARefreshPass();
     first->SetText("a frame later");
     EXPECT_EQ(shownFirst.text(), "after the silence") << "once shown, the widget waits for the refresh again";
   }
 }
-
-// Counts the times a widget is painted.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  int paints = 0;
-};
 
 // A trace line as the receiver writes it; more of them than the trace's widget shows.
 const std::string kFrameLine = "000  001  \n";
@@ -194,11 +187,12 @@ TEST_F(WidgetRefresh, TheTracesScrollBarRepaintsOnlyWhenTheLineCountChanges) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    PaintCounter barPaints(shownTrace.verticalScrollBar());
+    int barPaints = 0;
+    OnPaint count(*shownTrace.verticalScrollBar(), [&] { ++barPaints; });
     trace->SetText(step.text);
     LetARefreshPass();
     ASSERT_EQ(shownTrace.toPlainText().toStdString(), step.text);
-    EXPECT_EQ(barPaints.paints > 0, step.repaints);
+    EXPECT_EQ(barPaints > 0, step.repaints);
   }
 }
 
