@@ -12,8 +12,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libbo
 case "${1:-}" in
   build) ;;
   # libclang-rt-dev is the sanitizer runtime, libFuzzer included, of the clang "clang" installs;
-  # locales holds the sources the decimal-mark test makes its locales from.
-  test) packages+=(libgtest-dev googletest clang libclang-rt-dev locales) ;;
+  # locales holds the sources the decimal-mark test makes its locales from. The fonts are those
+  # the layout tests measure: GNOME's interface font, and DejaVu Sans, which fontconfig makes of
+  # "Sans".
+  test) packages+=(libgtest-dev googletest clang libclang-rt-dev locales fonts-cantarell fonts-dejavu-core) ;;
   bench) packages+=(libbenchmark-dev xvfb) ;;
   *) echo "usage: scripts/install-deps.sh build|test|bench" >&2; exit 2 ;;
 esac

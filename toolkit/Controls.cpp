@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "toolkit/Fonts.h"
 #include "toolkit/QtAlignment.h"
 #include "toolkit/Threads.h"
 #include "toolkit/Window.h"
@@ -23,35 +23,6 @@ namespace {
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QColor ToQt(const Colour& colour) { return QColor(colour.red, colour.green, colour.blue); }
-
-// The font a record names; "System" at size 0 is the system font. A family that is not
-// installed falls back to a fixed-pitch font when the record asked for one.
-QFont FontOf(const Control& control, const QFont& systemFont) {
-  QFont font = systemFont;
-  const std::string family = ValueOr<std::string>(control.StoredProperty("TextFont"), "System");
-  if (family != "System") {
-    QString name = ToQt(family);
-    if (QFontDatabase::hasFamily(name)) {
-      font.setFamily(name);
-    } else {
-      font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    }
-  }
-  const float size = ValueOr<float>(control.StoredProperty("TextSize"), 0);
-  if (size > 0) {
-    const bool pixels = ValueOr<TextUnitCode>(control.StoredProperty("TextUnit"), {}).code == 1;
-    if (pixels)
-      font.setPixelSize(static_cast<int>(size));
-    else
-      font.setPointSizeF(size);
-  }
-  font.setBold(ValueOr<bool>(control.StoredProperty("Bold"), false));
-  return font;
-}
-
-bool IsFontKey(std::string_view key) {
-  return key == "TextFont" || key == "TextSize" || key == "TextUnit" || key == "Bold";
-}
 
 // Applies a record entry for a control with one property of its own: that key's value goes
 // through the setter, any other entry to the base.
@@ -103,7 +74,7 @@ void Label::SyncWidget(std::string_view key) {
     palette.setColor(QPalette::WindowText, ToQt(std::get<Colour>(*colour)));
     label->setPalette(palette);
   } else if (IsFontKey(key)) {
-    label->setFont(FontOf(*this, QFont()));
+    label->setFont(FontOf(*this));
   } else {
     RectControl::SyncWidget(key);
   }

@@ -11,6 +11,7 @@
 
 #include "toolkit/Controls.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MenuWidgets.h"
 #include "toolkit/Seams.h"
@@ -23,6 +24,9 @@ class WindowPeer : public QMainWindow {
  public:
   explicit WindowPeer(Window& window) : window_(window), content_(new QWidget(this)) {
     setCentralWidget(content_);
+    // The layout's own fonts, whatever the desktop's (the menu bar, not part of the layout, keeps
+    // the desktop's).
+    content_->setFont(SystemFont());
     content_->setAutoFillBackground(true);
     content_->installEventFilter(this);
   }

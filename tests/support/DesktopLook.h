@@ -1,0 +1,48 @@
+#pragma once
+// The desktop's interface font, set for a test's length on the application as Qt's platform theme
+// sets it, and put back after.
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace testing_support {
+
+// An interface font as a desktop's settings name it ("Cantarell 11"). A generic name (Sans) is
+// one that fontconfig always resolves to some installed family.
+struct DesktopFontCase {
+  const char* name;
+  const char* family;
+  double points;
+  bool generic = false;
+
+  // Why the case cannot run here: its family is not installed.
+  std::optional<std::string> Missing() const {
+    if (generic || QFontDatabase::hasFamily(QString::fromUtf8(family))) return std::nullopt;
+    return std::string(family) + " is not installed (scripts/install-deps.sh test installs it)";
+  }
+  friend void PrintTo(const DesktopFontCase& c, std::ostream* os) { *os << c.name; }
+};
+
+inline const DesktopFontCase kCantarell11{"Cantarell11", "Cantarell", 11};  // GNOME's default (fonts-cantarell)
+inline const DesktopFontCase kSans10{"Sans10", "Sans", 10, true};           // DejaVu Sans on Debian
+
+class DesktopFont {
+ public:
+  explicit DesktopFont(const DesktopFontCase& desktop) : saved_(QApplication::font()) {
+    QFont font(QString::fromUtf8(desktop.family));
+    font.setPointSizeF(desktop.points);
+    QApplication::setFont(font);
+  }
+  ~DesktopFont() { QApplication::setFont(saved_); }
+  DesktopFont(const DesktopFont&) = delete;
+  DesktopFont& operator=(const DesktopFont&) = delete;
+
+ private:
+  QFont saved_;
+};
+
+}  // namespace testing_support
