@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include "toolkit/ContentPalette.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Fonts.h"
@@ -24,9 +25,10 @@ class WindowPeer : public QMainWindow {
  public:
   explicit WindowPeer(Window& window) : window_(window), content_(new QWidget(this)) {
     setCentralWidget(content_);
-    // The layout's own fonts, whatever the desktop's (the menu bar, not part of the layout, keeps
-    // the desktop's).
+    // The layout's own look, whatever the desktop's: its fonts and colours (the menu bar, not
+    // part of the layout, keeps the desktop's).
     content_->setFont(SystemFont());
+    content_->setPalette(ContentPalette(std::nullopt));
     content_->setAutoFillBackground(true);
     content_->installEventFilter(this);
   }
@@ -189,12 +191,10 @@ void Window::ApplyWindowProperty(const PropertyEntry& entry) {
     content->setMaximumSize(ValueOr<int32_t>(StoredProperty("MaxWidth"), QWIDGETSIZE_MAX),
                             ValueOr<int32_t>(StoredProperty("MaxHeight"), QWIDGETSIZE_MAX));
   } else if (key == "BackColor" || key == "HasBackColor") {
-    if (ValueOr<bool>(StoredProperty("HasBackColor"), false)) {
-      Colour colour = ValueOr<Colour>(StoredProperty("BackColor"), Colour{});
-      QPalette palette = content->palette();
-      palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
-      content->setPalette(palette);
-    }
+    std::optional<Colour> background;
+    if (ValueOr<bool>(StoredProperty("HasBackColor"), false))
+      background = ValueOr<Colour>(StoredProperty("BackColor"), Colour{});
+    content->setPalette(ContentPalette(background));
   } else if (key == "MaximizeButton" || key == "MinimizeButton" || key == "CloseButton") {
     peer_->setWindowFlag(key == "MaximizeButton"   ? Qt::WindowMaximizeButtonHint
                          : key == "MinimizeButton" ? Qt::WindowMinimizeButtonHint

@@ -1,15 +1,28 @@
-// Both windows on a real desktop's fonts, measured with the installed fonts' own metrics: every
-// caption whole in its box whatever interface font the desktop sets.
+// Both windows on a real desktop's fonts and style, measured with the installed fonts' own
+// metrics and Qt's own painting: every caption whole in its box whatever interface font the
+// desktop sets, and every text readable on what is painted behind it under a dark style.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hpu_parameters/WindowHPU.h"
 #include "monitor/WindowMain.h"
@@ -52,6 +65,8 @@ class BothWindows : public ::testing::Test {
   Ref<WindowMain> main;
   Ref<WindowHPU> hpu;
 };
+
+// --- Captions ----------------------------------------------------------------------------
 
 // A control's caption and the room its style leaves it; none for a control without one.
 struct CaptionBox {
@@ -103,5 +118,112 @@ TEST_P(CaptionsOnADesktopFont, EveryCaptionOfBothWindowsFitsItsBox) {
 INSTANTIATE_TEST_SUITE_P(Desktops, CaptionsOnADesktopFont,
                          ::testing::Values(testing_support::kCantarell11, testing_support::kSans10),
                          testing_support::NameOfCase);
+
+// --- Colours -----------------------------------------------------------------------------
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& colour) {
+  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const auto [darker, lighter] = std::minmax({Luminance(a), Luminance(b)});
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+// A text as painted: in its colour, over what was painted behind it in its place.
+struct PaintedText {
+  std::string what;
+  QColor colour;
+  QColor background;
+  bool valueLabel = false;
+};
+
+// The colour most of the place is painted in, its edges (frames, outlines) left out.
+QColor Background(const QImage& painted, const QRect& place) {
+  const QRect inner = place.adjusted(2, 2, -2, -2).intersected(painted.rect());
+  QMap<QRgb, int> counts;
+  for (int y = inner.top(); y <= inner.bottom(); ++y)
+    for (int x = inner.left(); x <= inner.right(); ++x) ++counts[painted.pixel(x, y)];
+  const auto most = std::max_element(counts.cbegin(), counts.cend());
+  return most == counts.cend() ? QColor() : QColor(most.key());
+}
+
+QPalette::ColorGroup GroupOf(const QWidget& widget) {
+  if (!widget.isEnabled()) return QPalette::Disabled;
+  return widget.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+}
+
+// Every text the content area shows now: the controls' own, the tabs', the list's headings and
+// the rows in sight.
+std::vector<PaintedText> TextsShown(QWidget& content) {
+  const QImage painted = content.grab().toImage();
+  std::vector<PaintedText> texts;
+  const auto add = [&](const std::string& what, const QWidget& widget, QPalette::ColorRole role, const QRect& place) {
+    const QRect inContent(widget.mapTo(&content, place.topLeft()), place.size());
+    texts.push_back({what, widget.palette().color(GroupOf(widget), role), Background(painted, inContent)});
+  };
+  for (QWidget* widget : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!widget->isVisible()) continue;
+    const std::string name = widget->metaObject()->className();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      add(label->text().toStdString(), *label, QPalette::WindowText, label->rect());
+      texts.back().valueLabel = label->font().bold();  // the only bold ones
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      const bool checkBox = qobject_cast<QCheckBox*>(button) != nullptr;
+      add(button->text().toStdString(), *button, checkBox ? QPalette::WindowText : QPalette::ButtonText, button->rect());
+    } else if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+      add(name, *widget, QPalette::Text, widget->rect());
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+      for (int tab = 0; tab < tabs->count(); ++tab)
+        add(tabs->tabText(tab).toStdString(), *tabs->tabBar(), QPalette::WindowText, tabs->tabBar()->tabRect(tab));
+    } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+      const QHeaderView& heading = *table->horizontalHeader();
+      for (int column = 0; column < table->columnCount(); ++column)
+        add(table->horizontalHeaderItem(column)->text().toStdString(), heading, QPalette::ButtonText,
+            QRect(heading.sectionViewportPosition(column), 0, heading.sectionSize(column), heading.height()));
+      for (int row = 0; row < table->rowCount(); ++row) {
+        const QRect cell = table->visualItemRect(table->item(row, 0));
+        if (!table->viewport()->rect().contains(cell)) continue;
+        const bool selected = table->item(row, 0)->isSelected();
+        add(table->item(row, 0)->text().toStdString(), *table->viewport(),
+            selected ? QPalette::HighlightedText : QPalette::Text, cell);
+      }
+    } else if (qobject_cast<QComboBox*>(widget)) {
+      add(name, *widget, QPalette::ButtonText, widget->rect());
+    }
+  }
+  return texts;
+}
+
+class TextsOnADarkDesktop : public BothWindows {
+ protected:
+  void SetUp() override { Open(); }
+  testing_support::DarkDesktopPalette dark;
+};
+
+// The value labels keep the layout's blue: on the window's grey it is the layout's own pair
+// (2.7:1), as the trace's black on white is.
+const QColor kValueBlue(0x5A, 0x91, 0xA8);
+
+TEST_F(TextsOnADarkDesktop, EveryTextReadsOnWhatIsPaintedBehindIt) {
+  const auto check = [](const char* view, QWidget& content) {
+    SCOPED_TRACE(view);
+    const std::vector<PaintedText> texts = TextsShown(content);
+    EXPECT_GT(texts.size(), 3u);
+    for (const PaintedText& text : texts) {
+      if (text.valueLabel)
+        EXPECT_EQ(text.colour, kValueBlue) << text.what;
+      else
+        EXPECT_GE(Contrast(text.colour, text.background), 4.5)
+            << text.what << ": " << text.colour.name().toStdString() << " on " << text.background.name().toStdString();
+    }
+  };
+  check("the main window, page Values", *main->ContentWidget());
+  main->TabPanel1()->SetValue(1);
+  check("the main window, page Raw data", *main->ContentWidget());
+  check("the HPU window", *hpu->ContentWidget());
+}
 
 }  // namespace

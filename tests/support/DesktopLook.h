@@ -1,9 +1,10 @@
 #pragma once
-// The desktop's interface font, set for a test's length on the application as Qt's platform theme
-// sets it, and put back after.
+// The desktop's interface font and palette, set for a test's length on the application as Qt's
+// platform theme sets them, and put back after.
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPalette>
 #include <QString>
 #include <optional>
 #include <ostream>
@@ -43,6 +44,24 @@ class DesktopFont {
 
  private:
   QFont saved_;
+};
+
+// A dark desktop style's palette, as GNOME's dark style has it: white text on dark grey windows
+// and buttons, black fields, a light grey for the text of a control that is off.
+class DarkDesktopPalette {
+ public:
+  DarkDesktopPalette() : saved_(QApplication::palette()) {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      dark.setColor(QPalette::Disabled, role, QColor(0x91, 0x91, 0x90));
+    QApplication::setPalette(dark);
+  }
+  ~DarkDesktopPalette() { QApplication::setPalette(saved_); }
+  DarkDesktopPalette(const DarkDesktopPalette&) = delete;
+  DarkDesktopPalette& operator=(const DarkDesktopPalette&) = delete;
+
+ private:
+  QPalette saved_;
 };
 
 }  // namespace testing_support
