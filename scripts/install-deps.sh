@@ -14,8 +14,8 @@ case "${1:-}" in
   # libclang-rt-dev is the sanitizer runtime, libFuzzer included, of the clang "clang" installs;
   # locales holds the sources the decimal-mark test makes its locales from. The fonts are those
   # the layout tests measure: GNOME's interface font, and DejaVu Sans, which fontconfig makes of
-  # "Sans".
-  test) packages+=(libgtest-dev googletest clang libclang-rt-dev locales fonts-cantarell fonts-dejavu-core) ;;
+  # "Sans". Xvfb serves the test that kills the program's display.
+  test) packages+=(libgtest-dev googletest clang libclang-rt-dev locales fonts-cantarell fonts-dejavu-core xvfb) ;;
   bench) packages+=(libbenchmark-dev xvfb) ;;
   *) echo "usage: scripts/install-deps.sh build|test|bench" >&2; exit 2 ;;
 esac

@@ -22,9 +22,11 @@ struct RuntimeState {
   std::vector<std::function<void()>> finalizers;
 };
 
+// Never destroyed: RuntimeExit takes the application apart while Qt is whole; a process that
+// ends another way leaves it to the system.
 RuntimeState& State() {
-  static RuntimeState state;
-  return state;
+  static auto* state = new RuntimeState;
+  return *state;
 }
 
 }  // namespace

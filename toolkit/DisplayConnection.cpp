@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,35 @@ void HoldWhileOpening(QtMsgType type, const QMessageLogContext&, const QString& 
   std::_Exit(1);
 }
 
+// Set while the loop runs over the display.
+bool LoopRunning = false;
+void (*ReleaseBeforeEnd)() = nullptr;
+std::string LostLine;
+QtMessageHandler PassedOn = nullptr;
+
+// The framework's own words as its X11 connection breaks, just before its exit: the program's
+// line stands in their place.
+void HoldBackConnectionBroke(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))) return;
+  PassedOn(type, context, message);
+}
+
+// An exit handler. Nothing of the program's calls exit, so one made while the loop runs is the
+// framework's, over a display that is gone.
+void EndOverLostDisplay() {
+  if (!LoopRunning) return;
+  ReleaseBeforeEnd();
+  std::fputs(LostLine.c_str(), stderr);
+  std::_Exit(1);
+}
+
+std::string LostDisplayLine() {
+  const std::string reason = QGuiApplication::platformName() == QLatin1String("xcb") && IsSet("DISPLAY")
+                                 ? std::string("the connection to DISPLAY ") + std::getenv("DISPLAY") + " broke"
+                                 : std::string("its connection broke");
+  return "hydromon: the display was lost (" + reason + "); the program ends\n";
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> OpenDisplay(const char* programPath) {
@@ -54,6 +84,24 @@ std::unique_ptr<QApplication> OpenDisplay(const char* programPath) {
   for (const auto& [type, message] : std::exchange(HeldMessages, {}))
     qt_message_output(type, QMessageLogContext(), message);
   return application;
+}
+
+void RunOverDisplay(const std::function<void()>& loop, void (*beforeEnd)()) {
+  static const bool endHandlerAdded = std::atexit(EndOverLostDisplay) == 0;
+  if (!endHandlerAdded) throw std::runtime_error("no exit handler for a lost display");
+  LostLine = LostDisplayLine();
+  ReleaseBeforeEnd = beforeEnd;
+  struct Running {
+    Running() {
+      PassedOn = qInstallMessageHandler(HoldBackConnectionBroke);
+      LoopRunning = true;
+    }
+    ~Running() {
+      LoopRunning = false;
+      qInstallMessageHandler(PassedOn);
+    }
+  } running;
+  loop();
 }
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 #include <QSerialPortInfo>
 #include <array>
 #include <optional>
+#include <set>
 
 #include "toolkit/RealServices.h"
 
@@ -60,6 +61,15 @@ std::string Bytes(const QByteArray& data) { return std::string(data.constData(),
 // A dead line must not freeze the program inside a write wait.
 constexpr int kWriteWaitMilliseconds = 1000;
 
+class QtSerialDevice;
+
+// The devices open now. Never destroyed, as a process that ends without its windows' going
+// still closes them.
+std::set<QtSerialDevice*>& OpenDevices() {
+  static auto* devices = new std::set<QtSerialDevice*>;
+  return *devices;
+}
+
 class QtSerialDevice : public SerialDevice {
  public:
   QtSerialDevice() {
@@ -75,11 +85,14 @@ class QtSerialDevice : public SerialDevice {
     });
   }
 
+  ~QtSerialDevice() override { OpenDevices().erase(this); }
+
   bool Open(const std::string& name, const LineSettings& settings) {
     port_.setPortName(QString::fromStdString(name));
     if (!Configure(port_, settings) || !port_.open(QIODevice::ReadWrite)) return false;
     port_.setDataTerminalReady(settings.dtr);  // refused without modem lines; the line still works
     open_ = true;
+    OpenDevices().insert(this);
     return true;
   }
 
@@ -96,6 +109,7 @@ class QtSerialDevice : public SerialDevice {
 
   void Close() override {
     open_ = false;
+    OpenDevices().erase(this);
     port_.close();
   }
 
@@ -123,5 +137,9 @@ class SystemSerialPorts : public SerialSystem {
 }  // namespace
 
 std::unique_ptr<SerialSystem> MakeSerialSystem() { return std::make_unique<SystemSerialPorts>(); }
+
+void CloseOpenPorts() {
+  for (QtSerialDevice* device : std::set(OpenDevices())) device->Close();
+}
 
 }  // namespace toolkit::real

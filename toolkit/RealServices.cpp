@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "toolkit/DisplayConnection.h"
 #include "toolkit/LongTime.h"
 #include "toolkit/ThreadPacer.h"
 #include "toolkit/Timer.h"
@@ -198,7 +199,7 @@ class QtEventLoop : public EventLoop {
     StartThreadPacer();
     lateStartup();
   }
-  void Run() override { QApplication::exec(); }
+  void Run() override { RunOverDisplay([] { QApplication::exec(); }, CloseOpenPorts); }
   void Quit() override { QApplication::quit(); }
 
  private:

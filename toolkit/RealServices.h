@@ -17,4 +17,8 @@ std::unique_ptr<DialogService> MakeDialogs();
 std::unique_ptr<FileSystem> MakeFileSystem();
 std::unique_ptr<EventLoop> MakeEventLoop();
 
+// Closes every serial port open, so that their locks go: for a process that ends while its
+// windows, which own the ports, still stand. Touches no widget.
+void CloseOpenPorts();
+
 }  // namespace toolkit::real

@@ -65,17 +65,20 @@ class WindowPeer : public QMainWindow {
 
 namespace {
 
+// The registries below are never destroyed: the toolkit's finaliser empties them while Qt is
+// whole, and a process that ends another way (the framework's exit when the display goes) must
+// not take their widgets apart among the exit handlers, after Qt's own state.
 std::map<std::string, std::shared_ptr<Window>, std::less<>>& OpenWindows() {
-  static std::map<std::string, std::shared_ptr<Window>, std::less<>> windows;
-  return windows;
+  static auto* windows = new std::map<std::string, std::shared_ptr<Window>, std::less<>>;
+  return *windows;
 }
 
 // Windows closed while the event loop runs. A handler of one of their own widgets may still be
 // under way below the code that closed them (a menu's key handler, a button's click), so they
 // are kept until the main loop is back to waiting for events.
 std::vector<std::shared_ptr<Window>>& ClosedWindows() {
-  static std::vector<std::shared_ptr<Window>> windows;
-  return windows;
+  static auto* windows = new std::vector<std::shared_ptr<Window>>;
+  return *windows;
 }
 
 void ReleaseClosedWindows() {

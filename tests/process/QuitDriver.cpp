@@ -11,35 +11,19 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "tests/process/LoopSteps.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/UnhandledErrors.h"
 
 namespace {
 
-constexpr int kPollMilliseconds = 10;
-constexpr int kStepTimeLimitMilliseconds = 10000;
-
-[[noreturn]] void GiveUp(const std::string& why) {
-  std::fprintf(stderr, "quit driver: %s\n", why.c_str());
-  std::_Exit(3);
-}
-
-// Runs the step from the event loop once the condition holds.
-void When(const std::string& what, const std::function<bool()>& ready, const std::function<void()>& step,
-          int waited = 0) {
-  if (ready()) {
-    step();
-    return;
-  }
-  if (waited >= kStepTimeLimitMilliseconds) GiveUp("no " + what);
-  QTimer::singleShot(kPollMilliseconds, qApp, [=] { When(what, ready, step, waited + kPollMilliseconds); });
-}
+using driver::GiveUp;
+using driver::When;
 
 QMainWindow* MainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())

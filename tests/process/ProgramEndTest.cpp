@@ -1,0 +1,301 @@
+// The real program ended from outside while it is connected and logging: its display goes away.
+// It runs as a process of its own (the program's main with ConnectDriver.cpp) in a home of its
+// own, on a pseudo-terminal of the test's as its one port.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto kStartTimeLimit = 20s;
+constexpr auto kEndTimeLimit = 20s;
+
+bool Eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeLimit) {
+  const auto until = std::chrono::steady_clock::now() + timeLimit;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+std::string Content(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A pseudo-terminal of the test's own; the program opens its far end as its serial port.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : near_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    char name[64];
+    if (near_ < 0 || grantpt(near_) != 0 || unlockpt(near_) != 0 || ptsname_r(near_, name, sizeof name) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    farEnd_ = name;
+  }
+  ~PseudoTerminal() { close(near_); }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  const std::string& FarEnd() const { return farEnd_; }
+  // The lock file Qt's serial port makes on this system while the port is open: /dev/pts/3
+  // is locked by /run/lock/LCK..pts_3.
+  fs::path LockFile() const {
+    std::string name = fs::path(farEnd_).lexically_relative("/dev").string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return fs::path("/run/lock") / ("LCK.." + name);
+  }
+
+ private:
+  int near_;
+  std::string farEnd_;
+};
+
+// A child process; killed, if it still runs, when this goes.
+class Process {
+ public:
+  // The environment is the test's, with the given variables set, or unset where empty.
+  Process(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
+          const std::function<void(posix_spawn_file_actions_t&)>& redirect) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string variable = *entry;
+      if (!changes.count(variable.substr(0, variable.find('=')))) environment.push_back(variable);
+    }
+    for (const auto& [name, value] : changes)
+      if (!value.empty()) environment.push_back(name + "=" + value);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    redirect(actions);
+    const int spawned = posix_spawnp(&pid_, arguments[0].c_str(), &actions, nullptr, Pointers(arguments).data(),
+                                     Pointers(environment).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+  }
+  ~Process() {
+    if (status_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The status waitpid gives, once it has ended within the time limit.
+  std::optional<int> End(std::chrono::milliseconds timeLimit) {
+    if (status_) return status_;
+    Eventually([this] {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+      return status_.has_value();
+    }, timeLimit);
+    return status_;
+  }
+
+ private:
+  static std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+  }
+
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+std::string Describe(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+class ProgramEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/hydromon-end-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+    home_ = pattern;
+  }
+  void TearDown() override {
+    close(input_);
+    fs::remove_all(home_);
+    std::error_code ignored;
+    fs::remove(port_.LockFile(), ignored);  // a program killed at once leaves it behind
+  }
+
+  // Starts the connected program on the given platform; its standard input comes from the test,
+  // its standard error goes to a file.
+  void Start(std::map<std::string, std::string> environment) {
+    environment.insert({{"HOME", home_.string()},
+                        {"XDG_RUNTIME_DIR", home_.string()},
+                        {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+                        {"HYDROMON_PORT", port_.FarEnd()}});
+    int input[2];
+    if (pipe(input) != 0) throw std::runtime_error("no pipe");
+    const std::string errors = ErrorsPath().string();
+    program_.emplace(std::vector<std::string>{CONNECTED_PROGRAM_PATH}, environment,
+                     [&](posix_spawn_file_actions_t& actions) {
+                       posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+                       posix_spawn_file_actions_addclose(&actions, input[1]);
+                       posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                                        O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                     });
+    close(input[0]);
+    input_ = input[1];
+  }
+  void Say(const std::string& line) { ASSERT_EQ(write(input_, line.data(), line.size()), ssize_t(line.size())); }
+
+  // Until the program has its port open and the log holds a record.
+  void AwaitConnectedAndLogging() {
+    ASSERT_TRUE(Eventually([&] { return fs::exists(port_.LockFile()); }, kStartTimeLimit))
+        << "no lock file " << port_.LockFile() << "; standard error: " << Content(ErrorsPath());
+    ASSERT_TRUE(Eventually([&] { return LogLineCount() >= 3; }, kStartTimeLimit)) << "no log record";
+    errorsBeforeEnd_ = Content(ErrorsPath()).size();
+  }
+
+  int AwaitEnd() {
+    const std::optional<int> status = program_->End(kEndTimeLimit);
+    if (!status) throw std::runtime_error("the program did not end");
+    return *status;
+  }
+
+  // The day's log holds whole lines only: it ends with a line end.
+  void ExpectWholeLogLines() {
+    const std::string log = Content(LogPath());
+    EXPECT_TRUE(log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0) << log;
+  }
+
+  // What the program wrote to standard error once it was connected and logging (the framework
+  // may have had its say at the start).
+  std::string ErrorsAtTheEnd() const { return Content(ErrorsPath()).substr(errorsBeforeEnd_); }
+  const PseudoTerminal& Port() const { return port_; }
+  Process& Program() { return *program_; }
+
+ private:
+  fs::path LogPath() const {
+    const fs::path documents = home_ / "Documents";
+    if (fs::is_directory(documents))
+      for (const fs::directory_entry& entry : fs::directory_iterator(documents))
+        if (entry.path().extension() == ".csv") return entry.path();
+    return {};
+  }
+  size_t LogLineCount() const {
+    const std::string log = LogPath().empty() ? std::string() : Content(LogPath());
+    size_t lines = 0;
+    for (size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    return lines;
+  }
+
+  fs::path ErrorsPath() const { return home_ / "stderr.txt"; }
+
+  fs::path home_;
+  PseudoTerminal port_;
+  int input_ = -1;
+  size_t errorsBeforeEnd_ = 0;
+  std::optional<Process> program_;
+};
+
+// --- The display goes away ---------------------------------------------------------------------
+
+class DisplayLost : public ProgramEnd {
+ protected:
+  // Ended with status 1, one line on standard error, its port released and its log whole.
+  void ExpectTheDisplayLostEnd(const std::string& lineReason) {
+    const int status = AwaitEnd();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Describe(status);
+    EXPECT_EQ(ErrorsAtTheEnd(), "hydromon: the display was lost (" + lineReason + "); the program ends\n");
+    EXPECT_FALSE(fs::exists(Port().LockFile()));
+    ExpectWholeLogLines();
+  }
+};
+
+std::optional<std::string> InPath(const std::string& program) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');)
+    if (access((fs::path(folder) / program).c_str(), X_OK) == 0) return (fs::path(folder) / program).string();
+  return std::nullopt;
+}
+
+// An X server of its own, on the first free display number, which it names.
+class XServer {
+ public:
+  explicit XServer(const std::string& path) {
+    int announced[2];
+    if (pipe(announced) != 0) throw std::runtime_error("no pipe");
+    server_.emplace(std::vector<std::string>{path, "-displayfd", "3", "-nolisten", "tcp"},
+                    std::map<std::string, std::string>{}, [&](posix_spawn_file_actions_t& actions) {
+                      posix_spawn_file_actions_adddup2(&actions, announced[1], 3);
+                      posix_spawn_file_actions_addclose(&actions, announced[0]);
+                      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+                    });
+    close(announced[1]);
+    FILE* number = fdopen(announced[0], "r");
+    char line[32] = {};
+    const bool read = number && std::fgets(line, sizeof line, number);
+    if (number) std::fclose(number);
+    if (!read) throw std::runtime_error("Xvfb named no display");
+    display_ = ":" + std::to_string(std::atoi(line));
+  }
+  ~XServer() { Kill(); }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& Display() const { return display_; }
+  // Ends it as a session's end does, leaving no lock of its display behind.
+  void Kill() {
+    if (server_->End(0ms)) return;
+    kill(server_->Pid(), SIGTERM);
+    server_->End(kEndTimeLimit);
+  }
+
+ private:
+  std::optional<Process> server_;
+  std::string display_;
+};
+
+TEST_F(DisplayLost, ItsXServerKilledTheProgramEndsWithStatusOneAndOneLine) {
+  const std::optional<std::string> xvfb = InPath("Xvfb");
+  if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  XServer server(*xvfb);
+  Start({{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", server.Display()}, {"WAYLAND_DISPLAY", ""}});
+  ASSERT_NO_FATAL_FAILURE(AwaitConnectedAndLogging());
+  server.Kill();
+  ExpectTheDisplayLostEnd("the connection to DISPLAY " + server.Display() + " broke");
+}
+
+// Without a display: the framework's exit from inside its loop, as its X11 connection makes it.
+TEST_F(DisplayLost, AnExitFromInsideTheEventLoopEndsTheSameWay) {
+  Start({{"QT_QPA_PLATFORM", "offscreen"}, {"HYDROMON_EXIT_IN_LOOP", "1"}});
+  ASSERT_NO_FATAL_FAILURE(AwaitConnectedAndLogging());
+  ASSERT_NO_FATAL_FAILURE(Say("exit\n"));
+  ExpectTheDisplayLostEnd("its connection broke");
+}
+
+}  // namespace
