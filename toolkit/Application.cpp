@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/DisplayConnection.h"
+#include "toolkit/QuitSignals.h"
 #include "toolkit/RealServices.h"
 #include "toolkit/Text.h"
 #include "toolkit/UnhandledErrors.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct RuntimeState {
   std::unique_ptr<QApplication> application;
+  std::unique_ptr<QuitSignals> quitSignals;
   std::unique_ptr<EventLoop> loop;
   Ref<Application> appObject;
   std::vector<std::function<void()>> finalizers;
@@ -43,11 +45,14 @@ bool RuntimeInit(int argc, char** argv) {
   InstallMissingSeams({real::MakeClock, real::MakeWallClock, real::MakeSerialSystem, real::MakeDocuments,
                        real::MakeDialogs});
   if (!state.loop) state.loop = real::MakeEventLoop();
-  // A test that made its own application keeps its fixed decimal mark. Otherwise the mark is
-  // the C library's, of the numeric locale that Qt's application has set from the environment:
-  // the one the system's spreadsheets read numbers by, where Qt's own locale data can differ
-  // (Arabic locales).
-  if (state.application) SetDecimalMark(nl_langinfo(RADIXCHAR));
+  // A test that made its own application keeps its fixed decimal mark and the signals' usual
+  // handling. Otherwise the mark is the C library's, of the numeric locale that Qt's
+  // application has set from the environment: the one the system's spreadsheets read numbers
+  // by, where Qt's own locale data can differ (Arabic locales).
+  if (state.application) {
+    SetDecimalMark(nl_langinfo(RADIXCHAR));
+    state.quitSignals = std::make_unique<QuitSignals>(Quit);
+  }
   return true;
 }
 
@@ -81,13 +86,15 @@ void RuntimePerformFinalizers() {
 
 int RuntimeExit() {
   // Qt's objects go while Qt is whole, never among the static destructors after main: the
-  // loop's timer driver, the services (the error report window), then the application with
-  // what it owns (the thread pacer).
+  // signals' notifier, the loop's timer driver, the services (the error report window), then the
+  // application with what it owns (the thread pacer).
   RuntimeState& state = State();
+  const int signal = state.quitSignals ? QuitSignals::Caught() : 0;
+  state.quitSignals.reset();
   state.loop.reset();
   UninstallSeams();
   state.application.reset();
-  return 0;
+  return signal != 0 ? 128 + signal : 0;
 }
 
 }  // namespace toolkit::runtime

@@ -40,6 +40,8 @@ namespace runtime {
 // Initialises the toolkit before anything else: the real services (unless a test installed
 // its own), and the GUI framework. Returns false, after one line on standard error, when no
 // display is named; a named display that cannot be opened ends the process with status 1.
+// From here on, SIGTERM, SIGHUP and SIGINT quit as File > Quit does (unless a test made the
+// GUI framework's application itself).
 bool RuntimeInit(int argc, char** argv);
 void InstallEventLoop(std::unique_ptr<EventLoop> loop);
 
@@ -56,7 +58,9 @@ void UnhandledException(std::exception_ptr error);
 void AddFinalizer(std::function<void()> finalizer);
 void RuntimePerformFinalizers();
 // Ends the runtime: the event loop's service and the GUI framework's application object go.
-// Returns the process's exit status: 0, as nothing in the program ends it in failure.
+// Returns the process's exit status: 128 + the number of the signal that asked it to quit, as a
+// shell reports a process a signal ended; otherwise 0, as nothing in the program ends it in
+// failure.
 int RuntimeExit();
 
 }  // namespace runtime

@@ -1,6 +1,6 @@
-// The real program ended from outside while it is connected and logging: its display goes away.
-// It runs as a process of its own (the program's main with ConnectDriver.cpp) in a home of its
-// own, on a pseudo-terminal of the test's as its one port.
+// The real program ended from outside while it is connected and logging: its display goes away,
+// or a signal asks it to end. It runs as a process of its own (the program's main with
+// ConnectDriver.cpp) in a home of its own, on a pseudo-terminal of the test's as its one port.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -297,5 +297,25 @@ TEST_F(DisplayLost, AnExitFromInsideTheEventLoopEndsTheSameWay) {
   ASSERT_NO_FATAL_FAILURE(Say("exit\n"));
   ExpectTheDisplayLostEnd("its connection broke");
 }
+
+// --- A signal asks it to end -------------------------------------------------------------------
+
+class QuitSignal : public ProgramEnd, public ::testing::WithParamInterface<int> {};
+
+// The end of File > Quit: the port closed with its lock file gone, the log whole; the status
+// says which signal ended it.
+TEST_P(QuitSignal, EndsTheWayQuitDoesWithStatus128PlusItsNumber) {
+  const int signal = GetParam();
+  Start({{"QT_QPA_PLATFORM", "offscreen"}});
+  ASSERT_NO_FATAL_FAILURE(AwaitConnectedAndLogging());
+  kill(Program().Pid(), signal);
+  const int status = AwaitEnd();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << Describe(status);
+  EXPECT_FALSE(fs::exists(Port().LockFile()));
+  ExpectWholeLogLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, QuitSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& signal) { return std::string(sigabbrev_np(signal.param)); });
 
 }  // namespace
