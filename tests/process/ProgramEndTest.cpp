@@ -146,8 +146,8 @@ class ProgramEnd : public ::testing::Test {
   void TearDown() override {
     close(input_);
     fs::remove_all(home_);
-    std::error_code ignored;
-    fs::remove(port_.LockFile(), ignored);  // a program killed at once leaves it behind
+    // A program the test gave up on is killed, and its lock file stays behind.
+    if (program_ && LockedByProgram()) fs::remove(port_.LockFile());
   }
 
   // Starts the connected program on the given platform; its standard input comes from the test,
@@ -174,8 +174,8 @@ class ProgramEnd : public ::testing::Test {
 
   // Until the program has its port open and the log holds a record.
   void AwaitConnectedAndLogging() {
-    ASSERT_TRUE(Eventually([&] { return fs::exists(port_.LockFile()); }, kStartTimeLimit))
-        << "no lock file " << port_.LockFile() << "; standard error: " << Content(ErrorsPath());
+    ASSERT_TRUE(Eventually([&] { return LockedByProgram(); }, kStartTimeLimit))
+        << "no lock file " << port_.LockFile() << " of the program's; standard error: " << Content(ErrorsPath());
     ASSERT_TRUE(Eventually([&] { return LogLineCount() >= 3; }, kStartTimeLimit)) << "no log record";
     errorsBeforeEnd_ = Content(ErrorsPath()).size();
   }
@@ -205,6 +205,11 @@ class ProgramEnd : public ::testing::Test {
       for (const fs::directory_entry& entry : fs::directory_iterator(documents))
         if (entry.path().extension() == ".csv") return entry.path();
     return {};
+  }
+  // The port's lock file names the process that holds it on its first line.
+  bool LockedByProgram() const {
+    const std::string lock = Content(port_.LockFile());
+    return lock.substr(0, lock.find('\n')) == std::to_string(program_->Pid());
   }
   size_t LogLineCount() const {
     const std::string log = LogPath().empty() ? std::string() : Content(LogPath());
