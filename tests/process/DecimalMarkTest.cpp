@@ -2,26 +2,23 @@
 // locale is made with localedef into a folder of the test's own (LOCPATH), so no locale of the
 // system's is needed; the program runs with it as LANG and logs one record, whose numbers must
 // carry the mark of the C library's numeric locale, the one the system's spreadsheets follow.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/process/ProgramProcess.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileContent.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
+using namespace program_process;
+
+constexpr auto kRecordTimeLimit = 30s;
 
 struct LocaleCase {
   const char* name;
@@ -38,28 +35,15 @@ const LocaleCase kLocales[] = {
     {"FrenchFrance", "fr_FR", ","},
 };
 
-bool IsLocaleOrHomeVariable(std::string_view entry) {
-  return entry.starts_with("LANG") || entry.starts_with("LC_") || entry.starts_with("LOCPATH=") ||
-         entry.starts_with("HOME=") || entry.starts_with("XDG_CONFIG_HOME=");
-}
-
-// Runs the program with the environment's variables but those of locale and home, which the
-// given ones replace; gives its wait status.
-int RunLogDrivenProgram(const std::vector<std::string>& variables) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry)
-    if (!IsLocaleOrHomeVariable(*entry)) environment.emplace_back(*entry);
-  environment.insert(environment.end(), variables.begin(), variables.end());
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char path[] = LOG_DRIVEN_PROGRAM_PATH;
-  char* argv[] = {path, nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, path, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+// The locale variables of the test's environment, which the program must not see beside LANG.
+std::map<std::string, std::string> WithoutLocaleVariables() {
+  std::map<std::string, std::string> unset;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view variable = *entry;
+    if (variable.starts_with("LC_") || variable.starts_with("LANGUAGE="))
+      unset.emplace(variable.substr(0, variable.find('=')), "");
+  }
+  return unset;
 }
 
 // A number's shape: each digit as 0, its sign left out.
@@ -88,6 +72,7 @@ class LogDecimalMark : public ::testing::TestWithParam<LocaleCase> {
                                                        std::to_string(getpid()));
   const fs::path locales = folder / "locales";
   const fs::path home = folder / "home";
+  const PseudoTerminal port;
 };
 
 TEST_P(LogDecimalMark, TheLogsNumbersCarryTheCLibrarysMark) {
@@ -100,9 +85,18 @@ TEST_P(LogDecimalMark, TheLogsNumbersCarryTheCLibrarysMark) {
     GTEST_SKIP() << "localedef cannot make " << locale << " here (its source comes with Debian's locales package): "
                  << testing_support::FileContent(made);
 
-  const int status = RunLogDrivenProgram({"LANG=" + locale, "LOCPATH=" + locales.string(), "HOME=" + home.string(),
-                                 "XDG_CONFIG_HOME=" + (home / ".config").string(), "QT_QPA_PLATFORM=offscreen"});
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  std::map<std::string, std::string> environment = WithoutLocaleVariables();
+  environment.insert({{"LANG", locale},
+                      {"LOCPATH", locales.string()},
+                      {"HOME", home.string()},
+                      {"XDG_CONFIG_HOME", (home / ".config").string()},
+                      {"QT_QPA_PLATFORM", "offscreen"},
+                      {"HYDROMON_PORT", port.FarEnd()},
+                      {"HYDROMON_QUIT_AFTER_RECORD", "1"}});
+  Process program({CONNECTED_PROGRAM_PATH}, environment, [](posix_spawn_file_actions_t&) {});
+  const std::optional<int> status = program.End(kRecordTimeLimit);
+  ASSERT_TRUE(status) << "no record logged in " << kRecordTimeLimit.count() << " s";
+  ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Describe(*status);
 
   std::vector<fs::path> logs;
   for (const fs::directory_entry& entry : fs::directory_iterator(home / "Documents")) logs.push_back(entry.path());

@@ -1,140 +1,21 @@
 // The real program ended from outside while it is connected and logging: its display goes away,
 // or a signal asks it to end. It runs as a process of its own (the program's main with
 // ConnectDriver.cpp) in a home of its own, on a pseudo-terminal of the test's as its one port.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <optional>
+#include <cstdio>
 #include <sstream>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <vector>
 
-extern char** environ;
+#include "tests/process/ProgramProcess.h"
+#include "tests/support/FileContent.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
+using namespace program_process;
+using testing_support::FileContent;
 
 constexpr auto kStartTimeLimit = 20s;
 constexpr auto kEndTimeLimit = 20s;
-
-bool Eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeLimit) {
-  const auto until = std::chrono::steady_clock::now() + timeLimit;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-std::string Content(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// A pseudo-terminal of the test's own; the program opens its far end as its serial port.
-class PseudoTerminal {
- public:
-  PseudoTerminal() : near_(posix_openpt(O_RDWR | O_NOCTTY)) {
-    char name[64];
-    if (near_ < 0 || grantpt(near_) != 0 || unlockpt(near_) != 0 || ptsname_r(near_, name, sizeof name) != 0)
-      throw std::runtime_error("no pseudo-terminal");
-    farEnd_ = name;
-  }
-  ~PseudoTerminal() { close(near_); }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  const std::string& FarEnd() const { return farEnd_; }
-  // The lock file Qt's serial port makes on this system while the port is open: /dev/pts/3
-  // is locked by /run/lock/LCK..pts_3.
-  fs::path LockFile() const {
-    std::string name = fs::path(farEnd_).lexically_relative("/dev").string();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return fs::path("/run/lock") / ("LCK.." + name);
-  }
-
- private:
-  int near_;
-  std::string farEnd_;
-};
-
-// A child process; killed, if it still runs, when this goes.
-class Process {
- public:
-  // The environment is the test's, with the given variables set, or unset where empty.
-  Process(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
-          const std::function<void(posix_spawn_file_actions_t&)>& redirect) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      const std::string variable = *entry;
-      if (!changes.count(variable.substr(0, variable.find('=')))) environment.push_back(variable);
-    }
-    for (const auto& [name, value] : changes)
-      if (!value.empty()) environment.push_back(name + "=" + value);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    redirect(actions);
-    const int spawned = posix_spawnp(&pid_, arguments[0].c_str(), &actions, nullptr, Pointers(arguments).data(),
-                                     Pointers(environment).data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
-  }
-  ~Process() {
-    if (status_) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  pid_t Pid() const { return pid_; }
-  // The status waitpid gives, once it has ended within the time limit.
-  std::optional<int> End(std::chrono::milliseconds timeLimit) {
-    if (status_) return status_;
-    Eventually([this] {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-      return status_.has_value();
-    }, timeLimit);
-    return status_;
-  }
-
- private:
-  static std::vector<char*> Pointers(const std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-  }
-
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
-std::string Describe(int status) {
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
-  return "status " + std::to_string(status);
-}
 
 class ProgramEnd : public ::testing::Test {
  protected:
@@ -175,9 +56,9 @@ class ProgramEnd : public ::testing::Test {
   // Until the program has its port open and the log holds a record.
   void AwaitConnectedAndLogging() {
     ASSERT_TRUE(Eventually([&] { return LockedByProgram(); }, kStartTimeLimit))
-        << "no lock file " << port_.LockFile() << " of the program's; standard error: " << Content(ErrorsPath());
+        << "no lock file " << port_.LockFile() << " of the program's; standard error: " << FileContent(ErrorsPath());
     ASSERT_TRUE(Eventually([&] { return LogLineCount() >= 3; }, kStartTimeLimit)) << "no log record";
-    errorsBeforeEnd_ = Content(ErrorsPath()).size();
+    errorsBeforeEnd_ = FileContent(ErrorsPath()).size();
   }
 
   int AwaitEnd() {
@@ -188,13 +69,13 @@ class ProgramEnd : public ::testing::Test {
 
   // The day's log holds whole lines only: it ends with a line end.
   void ExpectWholeLogLines() {
-    const std::string log = Content(LogPath());
+    const std::string log = FileContent(LogPath());
     EXPECT_TRUE(log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0) << log;
   }
 
   // What the program wrote to standard error once it was connected and logging (the framework
   // may have had its say at the start).
-  std::string ErrorsAtTheEnd() const { return Content(ErrorsPath()).substr(errorsBeforeEnd_); }
+  std::string ErrorsAtTheEnd() const { return FileContent(ErrorsPath()).substr(errorsBeforeEnd_); }
   const PseudoTerminal& Port() const { return port_; }
   Process& Program() { return *program_; }
 
@@ -208,11 +89,11 @@ class ProgramEnd : public ::testing::Test {
   }
   // The port's lock file names the process that holds it on its first line.
   bool LockedByProgram() const {
-    const std::string lock = Content(port_.LockFile());
+    const std::string lock = FileContent(port_.LockFile());
     return lock.substr(0, lock.find('\n')) == std::to_string(program_->Pid());
   }
   size_t LogLineCount() const {
-    const std::string log = LogPath().empty() ? std::string() : Content(LogPath());
+    const std::string log = LogPath().empty() ? std::string() : FileContent(LogPath());
     size_t lines = 0;
     for (size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
     return lines;
