@@ -5,18 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/process/ProgramProcess.h"
+#include "tests/process/PseudoTerminal.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileContent.h"
+#include "tests/support/SplitText.h"
 
 namespace {
 
-using namespace program_process;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using program_process::PseudoTerminal;
+using testing_support::SplitText;
 
 constexpr auto kRecordTimeLimit = 30s;
 
@@ -54,15 +63,6 @@ std::string Shape(std::string_view number) {
   return shape;
 }
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size())
-    parts.push_back(text.substr(start, end - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 class LogDecimalMark : public ::testing::TestWithParam<LocaleCase> {
  protected:
   void SetUp() override { fs::create_directories(locales); }
@@ -93,18 +93,18 @@ TEST_P(LogDecimalMark, TheLogsNumbersCarryTheCLibrarysMark) {
                       {"QT_QPA_PLATFORM", "offscreen"},
                       {"HYDROMON_PORT", port.FarEnd()},
                       {"HYDROMON_QUIT_AFTER_RECORD", "1"}});
-  Process program({CONNECTED_PROGRAM_PATH}, environment, [](posix_spawn_file_actions_t&) {});
+  testing_support::ChildProcess program({CONNECTED_PROGRAM_PATH}, environment, [](posix_spawn_file_actions_t&) {});
   const std::optional<int> status = program.End(kRecordTimeLimit);
   ASSERT_TRUE(status) << "no record logged in " << kRecordTimeLimit.count() << " s";
-  ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Describe(*status);
+  ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << testing_support::DescribeWaitStatus(*status);
 
   std::vector<fs::path> logs;
   for (const fs::directory_entry& entry : fs::directory_iterator(home / "Documents")) logs.push_back(entry.path());
   ASSERT_EQ(logs.size(), 1u);
-  const std::vector<std::string> lines = Split(testing_support::FileContent(logs[0]), "\r\n");
+  const std::vector<std::string> lines = SplitText(testing_support::FileContent(logs[0]), "\r\n");
   ASSERT_GE(lines.size(), 3u);
   // time; U_in; U_out; I_out; P_out; RPM; Temp; as "00.000" or "00.0" with the locale's mark.
-  const std::vector<std::string> fields = Split(lines[2], ";");
+  const std::vector<std::string> fields = SplitText(lines[2], ";");
   ASSERT_GE(fields.size(), 7u) << lines[2];
   const std::string mark = param.mark;
   for (size_t field : {1, 2, 3}) EXPECT_EQ(Shape(fields[field]), "00" + mark + "000") << lines[2];

@@ -3,15 +3,32 @@
 // ConnectDriver.cpp) in a home of its own, on a pseudo-terminal of the test's as its one port.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
-#include "tests/process/ProgramProcess.h"
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/process/PseudoTerminal.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileContent.h"
 
 namespace {
 
-using namespace program_process;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using program_process::PseudoTerminal;
+using testing_support::ChildProcess;
+using testing_support::DescribeWaitStatus;
+using testing_support::Eventually;
 using testing_support::FileContent;
 
 constexpr auto kStartTimeLimit = 20s;
@@ -77,7 +94,7 @@ class ProgramEnd : public ::testing::Test {
   // may have had its say at the start).
   std::string ErrorsAtTheEnd() const { return FileContent(ErrorsPath()).substr(errorsBeforeEnd_); }
   const PseudoTerminal& Port() const { return port_; }
-  Process& Program() { return *program_; }
+  ChildProcess& Program() { return *program_; }
 
  private:
   fs::path LogPath() const {
@@ -105,7 +122,7 @@ class ProgramEnd : public ::testing::Test {
   PseudoTerminal port_;
   int input_ = -1;
   size_t errorsBeforeEnd_ = 0;
-  std::optional<Process> program_;
+  std::optional<ChildProcess> program_;
 };
 
 // --- The display goes away ---------------------------------------------------------------------
@@ -115,7 +132,7 @@ class DisplayLost : public ProgramEnd {
   // Ended with status 1, one line on standard error, its port released and its log whole.
   void ExpectTheDisplayLostEnd(const std::string& lineReason) {
     const int status = AwaitEnd();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Describe(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << DescribeWaitStatus(status);
     EXPECT_EQ(ErrorsAtTheEnd(), "hydromon: the display was lost (" + lineReason + "); the program ends\n");
     EXPECT_FALSE(fs::exists(Port().LockFile()));
     ExpectWholeLogLines();
@@ -142,12 +159,9 @@ class XServer {
                       posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
                     });
     close(announced[1]);
-    FILE* number = fdopen(announced[0], "r");
-    char line[32] = {};
-    const bool read = number && std::fgets(line, sizeof line, number);
-    if (number) std::fclose(number);
-    if (!read) throw std::runtime_error("Xvfb named no display");
-    display_ = ":" + std::to_string(std::atoi(line));
+    const std::optional<std::string> number = testing_support::AnnouncedLine(announced[0]);
+    if (!number) throw std::runtime_error("Xvfb named no display");
+    display_ = ":" + *number;
   }
   ~XServer() { Kill(); }
   XServer(const XServer&) = delete;
@@ -155,14 +169,10 @@ class XServer {
 
   const std::string& Display() const { return display_; }
   // Ends it as a session's end does, leaving no lock of its display behind.
-  void Kill() {
-    if (server_->End(0ms)) return;
-    kill(server_->Pid(), SIGTERM);
-    server_->End(kEndTimeLimit);
-  }
+  void Kill() { server_->Stop(SIGTERM, kEndTimeLimit); }
 
  private:
-  std::optional<Process> server_;
+  std::optional<ChildProcess> server_;
   std::string display_;
 };
 
@@ -196,7 +206,7 @@ TEST_P(QuitSignal, EndsTheWayQuitDoesWithStatus128PlusItsNumber) {
   ASSERT_NO_FATAL_FAILURE(AwaitConnectedAndLogging());
   kill(Program().Pid(), signal);
   const int status = AwaitEnd();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << Describe(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << DescribeWaitStatus(status);
   EXPECT_FALSE(fs::exists(Port().LockFile()));
   ExpectWholeLogLines();
 }

@@ -16,6 +16,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -24,9 +26,11 @@
 
 #include "app/Startup.h"
 #include "tests/support/CaughtErrorReports.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/OnePortSerialSystem.h"
 #include "tests/support/QtLoop.h"
+#include "tests/support/SplitText.h"
 #include "monitor/WindowMain.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/program/StartedProgram.h"
@@ -34,11 +38,10 @@
 #include "toolkit/RealServices.h"
 #include "toolkit/Text.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::SplitText;
 
 // The converter as the simulator plays it: U_in 24.5 V; second generation U_out 13.8 V and
 // I_out 2.5 A; TempCV 25.3 °C; RPM 80 × 15.
@@ -72,39 +75,27 @@ class BusSimulator {
   explicit BusSimulator(const std::vector<std::string>& options) {
     int output[2];
     if (pipe(output) != 0) throw std::runtime_error("no pipe for bus_simulator");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
     std::vector<std::string> arguments = {BUS_SIMULATOR_PATH};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, BUS_SIMULATOR_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    process_.emplace(arguments, std::map<std::string, std::string>{}, [&](posix_spawn_file_actions_t& actions) {
+      posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+      posix_spawn_file_actions_addclose(&actions, output[0]);
+      posix_spawn_file_actions_addclose(&actions, output[1]);
+    });
     close(output[1]);
-    FILE* announced = fdopen(output[0], "r");
-    char line[256] = {};
-    const bool read = announced && std::fgets(line, sizeof line, announced);
-    if (announced) std::fclose(announced);
-    if (spawned != 0 || !read) throw std::runtime_error("bus_simulator did not announce its port");
-    portPath_ = line;
-    portPath_.erase(portPath_.find_last_not_of("\r\n") + 1);
+    const std::optional<std::string> port = testing_support::AnnouncedLine(output[0]);
+    if (!port) throw std::runtime_error("bus_simulator did not announce its port");
+    portPath_ = *port;
   }
-  ~BusSimulator() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~BusSimulator() { process_->Stop(SIGTERM, kStopTimeLimit); }
   BusSimulator(const BusSimulator&) = delete;
   BusSimulator& operator=(const BusSimulator&) = delete;
 
   const std::string& PortPath() const { return portPath_; }
 
  private:
-  pid_t pid_ = -1;
+  static constexpr auto kStopTimeLimit = 10s;
+  std::optional<testing_support::ChildProcess> process_;
   std::string portPath_;
 };
 
@@ -112,15 +103,6 @@ class BusSimulator {
 // Runs Qt's event loop until done holds or the time is up; gives whether it holds.
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   return testing_support::RunQtLoopUntil(done, timeout, std::chrono::milliseconds(10));
-}
-
-std::vector<std::string> Lines(const std::string& text, const std::string& lineEnd) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find(lineEnd, start)) != std::string::npos; start = end + lineEnd.size())
-    lines.push_back(text.substr(start, end - start));
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -201,7 +183,7 @@ TEST_F(ProgramOnBus, ShowsTracesAndLogsTheSimulatorsValuesThenMarksTheSilentConv
     EXPECT_EQ(window.LabelValue_Pout()->Text(), "035");
     EXPECT_EQ(window.LabelValue_T()->Text(), "25.30");
     EXPECT_EQ(window.LabelValue_RPM()->Text(), "1200");
-    EXPECT_TRUE(Contains(Lines(window.TextArea1()->Text(), "\n"), TraceLine(bussim::converterDataFrame(kConverterWords))))
+    EXPECT_TRUE(Contains(SplitText(window.TextArea1()->Text(), "\n"), TraceLine(bussim::converterDataFrame(kConverterWords))))
         << window.TextArea1()->Text();
 
     // The simulator's converter falls silent; more than 2000 ms later it is marked missing.
@@ -221,7 +203,7 @@ TEST_F(ProgramOnBus, ShowsTracesAndLogsTheSimulatorsValuesThenMarksTheSilentConv
             1);
   const std::string content = testing_support::FileContent(LogPath());
   ASSERT_TRUE(content.size() >= 2 && content.substr(content.size() - 2) == "\r\n");
-  const std::vector<std::string> lines = Lines(content, "\r\n");
+  const std::vector<std::string> lines = SplitText(content, "\r\n");
   ASSERT_GE(lines.size(), 4u) << content;
   EXPECT_EQ(lines[0], "LOG KORVENAL");
   EXPECT_EQ(lines[1], "  time  ;  U_in[V]; U_out[V]; I_out[A]; P_out[W]; RPM; Temp[0C];");
@@ -259,7 +241,7 @@ TEST_F(ProgramOnBus, AReadRequestBuiltByTheProgramIsAnsweredOverThePort) {
     ASSERT_TRUE(RunUntil([&] { return window.LabelValue_Uin()->Text() == "24.50"; }, 3s));
     window.PushButton1()->Push();
     ASSERT_TRUE(RunUntil([&] { return window.reponseHPU; }, 3s));
-    const std::vector<std::string> trace = Lines(window.TextArea1()->Text(), "\n");
+    const std::vector<std::string> trace = SplitText(window.TextArea1()->Text(), "\n");
     EXPECT_TRUE(Contains(trace, " j'emets une trame  ")) << window.TextArea1()->Text();
     EXPECT_TRUE(Contains(trace, "réponse valide")) << window.TextArea1()->Text();
     const bussim::Frame answer = bussim::readAnswer(image, {0, 30});

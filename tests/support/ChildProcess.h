@@ -1,17 +1,14 @@
 #pragma once
-// The real program as a child process of a test, on a pseudo-terminal of the test's own as its
-// one serial port.
-#include <fcntl.h>
+// A test's child process, started with posix_spawn: its end awaited with a time limit, and
+// killed if it still runs when the test lets it go.
 #include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
+#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,53 +19,24 @@
 
 extern char** environ;
 
-namespace program_process {
+namespace testing_support {
 
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
+// Whether the condition comes to hold within the time limit, looked at every 10 ms.
 inline bool Eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeLimit) {
   const auto until = std::chrono::steady_clock::now() + timeLimit;
   while (!holds()) {
     if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }
 
-// A pseudo-terminal of the test's own; the program opens its far end as its serial port.
-class PseudoTerminal {
+class ChildProcess {
  public:
-  PseudoTerminal() : near_(posix_openpt(O_RDWR | O_NOCTTY)) {
-    char name[64];
-    if (near_ < 0 || grantpt(near_) != 0 || unlockpt(near_) != 0 || ptsname_r(near_, name, sizeof name) != 0)
-      throw std::runtime_error("no pseudo-terminal");
-    farEnd_ = name;
-  }
-  ~PseudoTerminal() { close(near_); }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  const std::string& FarEnd() const { return farEnd_; }
-  // The lock file Qt's serial port makes on this system while the port is open: /dev/pts/3
-  // is locked by /run/lock/LCK..pts_3.
-  fs::path LockFile() const {
-    std::string name = fs::path(farEnd_).lexically_relative("/dev").string();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return fs::path("/run/lock") / ("LCK.." + name);
-  }
-
- private:
-  int near_;
-  std::string farEnd_;
-};
-
-// A child process; killed, if it still runs, when this goes.
-class Process {
- public:
-  // The environment is the test's, with the given variables set, or unset where empty.
-  Process(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
-          const std::function<void(posix_spawn_file_actions_t&)>& redirect) {
+  // The environment is the test's, with the given variables set, or unset where empty; redirect
+  // arranges the child's descriptors.
+  ChildProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
+               const std::function<void(posix_spawn_file_actions_t&)>& redirect) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
       const std::string variable = *entry;
@@ -84,13 +52,13 @@ class Process {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
   }
-  ~Process() {
+  ~ChildProcess() {
     if (status_) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
 
   pid_t Pid() const { return pid_; }
   // The status waitpid gives, once it has ended within the time limit.
@@ -102,6 +70,12 @@ class Process {
       return status_.has_value();
     }, timeLimit);
     return status_;
+  }
+  // Sends the signal unless it has ended already, then waits for its end as End does.
+  std::optional<int> Stop(int signal, std::chrono::milliseconds timeLimit) {
+    if (End(std::chrono::milliseconds(0))) return status_;
+    kill(pid_, signal);
+    return End(timeLimit);
   }
 
  private:
@@ -117,10 +91,27 @@ class Process {
 };
 
 // A wait status in words.
-inline std::string Describe(int status) {
+inline std::string DescribeWaitStatus(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
   return "status " + std::to_string(status);
 }
 
-}  // namespace program_process
+// The first line a child announces through a pipe (a port's path, a display's number), without
+// its line end; none when the pipe closes first. The read end is closed.
+inline std::optional<std::string> AnnouncedLine(int readEnd) {
+  FILE* announced = fdopen(readEnd, "r");
+  if (!announced) {
+    close(readEnd);
+    return std::nullopt;
+  }
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, announced) != nullptr;
+  std::fclose(announced);
+  if (!read) return std::nullopt;
+  std::string text = line;
+  text.erase(text.find_last_not_of("\r\n") + 1);
+  return text;
+}
+
+}  // namespace testing_support
